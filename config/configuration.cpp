@@ -1,0 +1,120 @@
+#include "configuration.h"
+
+#include "colours.h"
+
+namespace ampelora {
+
+// clang-format off
+const std::array<Configuration, kConfigurationCount> kConfigurations{{
+  //                                                        P      Q      S      k      I      V
+  {Item::PQ1,  "(P , Q)  ->  (S , k)",     "PQ1",  true,  true,  false, false, false, false},
+  {Item::PS1,  "(P , S)  ->  (Q , k)",     "PS1",  true,  false, true,  false, false, false},
+  {Item::Pk1,  "(P, k)  ->  (Q , S)",      "Pk1",  true,  false, false, true,  false, false},
+  {Item::QS1,  "(Q , S)  ->  (P , k)",     "QS1",  false, true,  true,  false, false, false},
+  {Item::Qk1,  "(Q , k)  ->  (P , S)",     "Qk1",  false, true,  false, true,  false, false},
+  {Item::Sk1,  "(S , k)  ->  (P , Q)",     "Sk1",  false, false, true,  true,  false, false},
+  {Item::PQI1, "(P, Q , I)  -> (S, k, V)", "PQI1", true,  true,  false, false, true,  false},
+  {Item::PSI1, "(P, S, I) -> (Q, k, V)",   "PSI1", true,  false, true,  false, true,  false},
+  {Item::PkI1, "(P, k, I) -> (Q, S, V)",   "PkI1", true,  false, false, true,  true,  false},
+  {Item::QSI1, "(Q, S, I) -> (P, k, V)",   "QSI1", false, true,  true,  false, true,  false},
+  {Item::QkI1, "(Q, k, I) -> (P, S, V)",   "QkI1", false, true,  false, true,  true,  false},
+  {Item::SkI1, "(S, k ,I) -> (P, Q, V)",   "SkI1", false, false, true,  true,  true,  false},
+  {Item::PQV1, "(P, Q, V) -> (S, k, I)",   "PQV1", true,  true,  false, false, false, true},
+  {Item::PSV1, "(P, S, V) -> (Q, k, I)",   "PSV1", true,  false, true,  false, false, true},
+  {Item::PkV1, "(P, k, V) -> (Q, S, I)",   "PkV1", true,  false, false, true,  false, true},
+  {Item::QSV1, "(Q, S, V) -> (P, k , I)",  "QSV1", false, true,  true,  false, false, true},
+  {Item::QkI2, "(Q, k, V) -> (P, S , I)",  "QkI2", false, true,  false, true,  false, true},
+  {Item::SkV1, "(S, k, V) -> (P, Q, I)",   "SkV1", false, false, true,  true,  false, true},
+  {Item::IVP1, "(I, V, P) -> (Q, S, k)",   "IVP1", true,  false, false, false, true,  true},
+  {Item::IVQ1, "(I, V, Q) -> (P, S, k)",   "IVQ1", false, true,  false, false, true,  true},
+  {Item::IVk1, "(I, V, k) -> (P, Q, S)",   "IVk1", false, false, false, true,  true,  true},
+}};
+// clang-format on
+
+void configure(Window& w, int position) {
+  const Configuration& row = kConfigurations.at(position);
+
+  for (Group g : {Group::P, Group::Q, Group::S, Group::PHI, Group::I, Group::V})
+    w.setEnabled(g, false);
+
+  for (Field f : {Field::P, Field::Q, Field::S, Field::I}) setOutputColours(w, f);
+  w.setEnabled(Field::I, false);
+
+  if (!row.v) {
+    setOutputColours(w, Field::U);
+    setOutputColours(w, Field::V);
+  }
+
+  constexpr Field kFactorFields[] = {Field::PHI, Field::K, Field::SIN, Field::TAN};
+  constexpr Radio kFactorRadios[] = {Radio::PHI, Radio::COS, Radio::SIN, Radio::TAN};
+  for (Field f : kFactorFields) setOutputColours(w, f);
+
+  if (row.k) {
+    for (int m = 0; m < 4; ++m) {
+      if (!w.checked(kFactorRadios[m])) continue;
+      for (int f = 0; f < 4; ++f) {
+        if (f == m)
+          setInputColours(w, kFactorFields[f]);
+        else
+          setOutputColours(w, kFactorFields[f]);
+      }
+    }
+  }
+
+  if (row.v) {
+    if (w.checked(Radio::V)) {
+      setOutputColours(w, Field::U);
+      setInputColours(w, Field::V);
+    }
+    if (w.checked(Radio::U)) {
+      setOutputColours(w, Field::V);
+      setInputColours(w, Field::U);
+    }
+  }
+
+  for (int p = 0; p < kConfigurationCount; ++p) w.setChecked(w.configurationItem(p), false);
+  w.setChecked(w.configurationItem(position), true);
+
+  if (row.p) setInputColours(w, Field::P);
+  if (row.q) setInputColours(w, Field::Q);
+  if (row.s) setInputColours(w, Field::S);
+  if (row.i) {
+    setInputColours(w, Field::I);
+    w.setEnabled(Field::I, true);
+  }
+
+  if (row.p) w.setEnabled(Group::P, true);
+  if (row.q) w.setEnabled(Group::Q, true);
+  if (row.s) w.setEnabled(Group::S, true);
+  if (row.k) w.setEnabled(Group::PHI, true);
+  if (row.i) w.setEnabled(Group::I, true);
+  if (row.v) w.setEnabled(Group::V, true);
+
+  for (Field f : {Field::P, Field::Q, Field::S, Field::K, Field::SIN, Field::TAN, Field::PHI,
+                  Field::I, Field::V, Field::U})
+    w.setText(f, "");
+}
+
+void PQ1Click(Window& w) { configure(w, 0); }
+void PS1Click(Window& w) { configure(w, 1); }
+void Pk1Click(Window& w) { configure(w, 2); }
+void QS1Click(Window& w) { configure(w, 3); }
+void Qk1Click(Window& w) { configure(w, 4); }
+void Sk1Click(Window& w) { configure(w, 5); }
+void PQI1Click(Window& w) { configure(w, 6); }
+void PSI1Click(Window& w) { configure(w, 7); }
+void PkI1Click(Window& w) { configure(w, 8); }
+void QSI1Click(Window& w) { configure(w, 9); }
+void QkI1Click(Window& w) { configure(w, 10); }
+void SkI1Click(Window& w) { configure(w, 11); }
+void PQV1Click(Window& w) { configure(w, 12); }
+void PSV1Click(Window& w) { configure(w, 13); }
+void PkV1Click(Window& w) { configure(w, 14); }
+void QSV1Click(Window& w) { configure(w, 15); }
+void QkI2Click(Window& w) { configure(w, 16); }
+void SkV1Click(Window& w) { configure(w, 17); }
+void IVP1Click(Window& w) { configure(w, 18); }
+void IVQ1Click(Window& w) { configure(w, 19); }
+void IVk1Click(Window& w) { configure(w, 20); }
+
+}  // namespace ampelora

@@ -1,0 +1,31 @@
+#include "failure.h"
+
+namespace ampelora {
+namespace {
+
+const char* faultMessage(FaultKind kind) {
+  switch (kind) {
+    case FaultKind::DivisionByZero:
+      return "Division par zéro en virgule flottante";
+    case FaultKind::InvalidOperation:
+      return "Opération en virgule flottante incorrecte";
+    case FaultKind::Overflow:
+      return "Débordement en virgule flottante";
+  }
+  return "";
+}
+
+}  // namespace
+
+ConversionError::ConversionError(const std::string& text)
+    : CalculationError("'" + text + "' n'est pas une valeur en virgule flottante correcte") {}
+
+FloatingPointFault::FloatingPointFault(FaultKind kind)
+    : CalculationError(faultMessage(kind)), kind_(kind) {}
+
+std::string errorBoxText(const std::string& message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+  return message;
+}
+
+}  // namespace ampelora

@@ -1,0 +1,30 @@
+#include "fields.h"
+
+#include "failure.h"
+#include "numtext.h"
+
+namespace ampelora {
+
+double readField(const Window& w, Field f) {
+  const std::string text = w.text(f);
+  const ReadResult r = readNumber(text, w.decimalSeparator());
+  switch (r.status) {
+    case ReadStatus::Ok:
+      return r.value;
+    case ReadStatus::Overflow:
+      throw FloatingPointFault(FaultKind::Overflow);
+    case ReadStatus::ConversionError:
+      break;
+  }
+  throw ConversionError(text);
+}
+
+void writeField(Window& w, Field f, double value) {
+  w.setText(f, formatNumber(value, w.decimalSeparator()));
+}
+
+void writeText(Window& w, Field f, std::string_view text) { w.setText(f, text); }
+
+void showMessage(Window& w, std::string_view text) { w.showMessage(text); }
+
+}  // namespace ampelora

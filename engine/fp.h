@@ -1,0 +1,62 @@
+// Floating-point rules of the calculations. Formulas are evaluated in the extended
+// format (long double, 64-bit significand); every value is rounded to double when it
+// is stored or handed to a mathematical routine. Faults are found by testing each
+// result instead of trapping: an infinite stored value is an overflow, a division by
+// zero is tested before it happens, a NaN is an invalid operation. Underflow to a
+// subnormal or to zero is not a fault.
+#pragma once
+
+#include <cmath>
+
+#include "failure.h"
+
+namespace ampelora::fp {
+
+using Wide = long double;
+
+// The double nearest pi, and the reciprocals used by the angle conversions, held in
+// the extended format.
+inline constexpr double kPi = 3.141592653589793;
+inline constexpr Wide kOneOver180 = 1.0L / 180.0L;
+inline constexpr Wide kOneOverPi = 0.31830988618379068395L;
+
+[[noreturn]] void fault(FaultKind kind);
+
+// Rounds a result to double, as when it is stored or passed to a routine.
+inline double store(Wide x) {
+  const double d = static_cast<double>(x);
+  if (std::isnan(d)) fault(FaultKind::InvalidOperation);
+  if (std::isinf(d)) fault(FaultKind::Overflow);
+  return d;
+}
+
+// A quotient: 0/0 is an invalid operation, x/0 a division by zero.
+inline Wide div(Wide a, Wide b) {
+  if (b == 0) fault(a == 0 ? FaultKind::InvalidOperation : FaultKind::DivisionByZero);
+  return a / b;
+}
+
+inline double sqrt(double x) {
+  if (!(x >= 0)) fault(FaultKind::InvalidOperation);
+  return std::sqrt(x);
+}
+
+// Degrees to radians: times pi, then times 1/180. Radians to degrees: times 180,
+// then times 1/pi. The result is rounded to double.
+inline double toRadians(double degrees) {
+  return store(static_cast<Wide>(degrees) * kPi * kOneOver180);
+}
+inline double toDegrees(double radians) {
+  return store(static_cast<Wide>(radians) * 180 * kOneOverPi);
+}
+
+// The trigonometric routines on an angle in degrees, and the inverse routines giving
+// degrees.
+inline double sinDeg(double degrees) { return std::sin(toRadians(degrees)); }
+inline double cosDeg(double degrees) { return std::cos(toRadians(degrees)); }
+inline double tanDeg(double degrees) { return std::tan(toRadians(degrees)); }
+inline double asinDeg(double x) { return toDegrees(std::asin(x)); }
+inline double acosDeg(double x) { return toDegrees(std::acos(x)); }
+inline double atanDeg(double x) { return toDegrees(std::atan(x)); }
+
+}  // namespace ampelora::fp

@@ -1,0 +1,22 @@
+#include "power_factor.h"
+
+#include <cmath>
+
+#include "fields.h"
+#include "fp.h"
+
+namespace ampelora {
+
+void writeTangent(Window& w, bool infinite, double tangent, double sign) {
+  if (!infinite)
+    writeField(w, Field::TAN, tangent);
+  else
+    writeText(w, Field::TAN, sign > 0 ? "+Inf" : "-Inf");
+}
+
+double angleOfSine(double sine, bool left) {
+  if (!left) return fp::asinDeg(sine);
+  return fp::toDegrees(fp::store(fp::kPi - static_cast<fp::Wide>(std::asin(sine))));
+}
+
+}  // namespace ampelora

@@ -1,0 +1,21 @@
+// Pieces the solvers share for the power factor.
+#pragma once
+
+#include "store.h"
+#include "window.h"
+
+namespace ampelora {
+
+// The power-factor form typed by the user: the first writable one of EditPHI, EditK,
+// EditSIN, EditTAN.
+inline bool isInput(const Window& w, Field f) { return !w.readOnly(f); }
+
+// Writes the tangent, or "+Inf"/"-Inf" after the sign of `sign` when the tangent is
+// infinite.
+void writeTangent(Window& w, bool infinite, double tangent, double sign);
+
+// The angle of a sine in the left half-plane when `left`: pi minus the arc sine,
+// formed in radians, then turned into degrees.
+double angleOfSine(double sine, bool left);
+
+}  // namespace ampelora

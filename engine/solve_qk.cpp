@@ -1,0 +1,7 @@
+#include "solvers.h"
+
+namespace ampelora {
+
+bool SolveQk(Window&, Store&) { return true; }  // placeholder, being written
+
+}  // namespace ampelora

@@ -1,0 +1,7 @@
+#include "solvers.h"
+
+namespace ampelora {
+
+bool SolveSk(Window&, Store&) { return true; }  // placeholder, being written
+
+}  // namespace ampelora

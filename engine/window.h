@@ -1,0 +1,89 @@
+// The window as the calculation logic sees it: the controls it drives and the few
+// operations it performs on them. The Qt window implements it; tests use an
+// in-memory fake. Nothing here depends on a toolkit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ampelora {
+
+// The ten quantity edit fields.
+enum class Field : std::uint8_t { P, Q, S, PHI, K, SIN, TAN, I, V, U };
+inline constexpr int kFieldCount = 10;
+
+// The six quantity group boxes.
+enum class Group : std::uint8_t { P, Q, S, PHI, I, V };
+inline constexpr int kGroupCount = 6;
+
+// The radio buttons: four in the power-factor group, two in the voltage group.
+enum class Radio : std::uint8_t { PHI, COS, SIN, TAN, V, U };
+inline constexpr int kRadioCount = 6;
+
+// Menu items. The first 21 are the "Configuration" items in menu order, so an item's
+// value is its position; then the two "Régime" items.
+enum class Item : std::uint8_t {
+  PQ1, PS1, Pk1, QS1, Qk1, Sk1,
+  PQI1, PSI1, PkI1, QSI1, QkI1, SkI1,
+  PQV1, PSV1, PkV1, QSV1, QkI2, SkV1,
+  IVP1, IVQ1, IVk1,
+  monophas1, triphas1,
+};
+inline constexpr int kConfigurationCount = 21;
+inline constexpr int kItemCount = 23;
+
+// An RGB colour.
+struct Rgb {
+  std::uint8_t r = 0, g = 0, b = 0;
+  friend constexpr bool operator==(Rgb, Rgb) = default;
+};
+
+inline constexpr Rgb clYellow{255, 255, 0};
+inline constexpr Rgb clBlue{0, 0, 255};
+inline constexpr Rgb clRed{255, 0, 0};
+inline constexpr Rgb clWhite{255, 255, 255};
+
+class Window {
+ public:
+  virtual ~Window() = default;
+
+  // Edit fields. Texts are UTF-8. Setting a text raises no event.
+  virtual std::string text(Field f) const = 0;
+  virtual void setText(Field f, std::string_view text) = 0;
+  virtual bool readOnly(Field f) const = 0;
+  virtual void setReadOnly(Field f, bool readOnly) = 0;
+  virtual void setBackground(Field f, Rgb colour) = 0;
+  virtual void setForeground(Field f, Rgb colour) = 0;
+  virtual void setVisible(Field f, bool visible) = 0;
+  virtual void setEnabled(Field f, bool enabled) = 0;
+
+  // Group boxes. A disabled group box keeps the look of its contents, but none of
+  // them can be reached by the user.
+  virtual bool enabled(Group g) const = 0;
+  virtual void setEnabled(Group g, bool enabled) = 0;
+
+  // Radio buttons. Setting true on an unchecked button checks it, unchecks the other
+  // buttons of its group box and then runs its click handler; setting true on a
+  // checked button, or setting false, only changes the state and runs nothing.
+  virtual bool checked(Radio r) const = 0;
+  virtual void setChecked(Radio r, bool checked) = 0;
+  virtual void setEnabled(Radio r, bool enabled) = 0;
+  virtual void setVisible(Radio r, bool visible) = 0;
+
+  // Menu items: the check mark, which runs nothing and touches no other item.
+  virtual bool checked(Item i) const = 0;
+  virtual void setChecked(Item i, bool checked) = 0;
+  // The item at a position (0 to 20) of the "Configuration" menu, in menu order.
+  virtual Item configurationItem(int position) const = 0;
+
+  // The information box: the text and an "OK" button; returns once it is closed.
+  virtual void showMessage(std::string_view text) = 0;
+  // The error box: stop icon, the text, an "OK" button; returns once it is closed.
+  virtual void showError(std::string_view text) = 0;
+
+  // The decimal separator of the current locale, read at each conversion.
+  virtual char decimalSeparator() const = 0;
+};
+
+}  // namespace ampelora
