@@ -19,4 +19,9 @@ double angleOfSine(double sine, bool left) {
   return fp::toDegrees(fp::store(fp::kPi - static_cast<fp::Wide>(std::asin(sine))));
 }
 
+double angleOfTangent(double tangent, bool left) {
+  if (!left) return fp::atanDeg(tangent);
+  return fp::toDegrees(fp::store(static_cast<fp::Wide>(std::atan(tangent)) + fp::kPi));
+}
+
 }  // namespace ampelora

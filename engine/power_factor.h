@@ -18,4 +18,8 @@ void writeTangent(Window& w, bool infinite, double tangent, double sign);
 // formed in radians, then turned into degrees.
 double angleOfSine(double sine, bool left);
 
+// The angle of a tangent, moved into the left half-plane when `left`: the arc tangent
+// plus pi, formed in radians, then turned into degrees.
+double angleOfTangent(double tangent, bool left);
+
 }  // namespace ampelora

@@ -1,19 +1,167 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
+#include "config/handlers.h"
 #include "engine/dispatch.h"
-#include "engine/solvers.h"
 #include "fake_window.h"
 
 namespace ampelora::testing {
 namespace {
 
-TEST(SolvePQ, Smoke) {
+using Texts = std::map<Field, std::string>;
+
+struct Case {
+  const char* name;
+  Item configuration;
+  Texts typed;
+  Texts shown;             // fields and the texts they must show afterwards
+  const char* box = "";    // the one box expected, if any
+  Box::Kind boxKind = Box::Message;
+};
+
+// Fields that the solvers of these configurations may write; the others must keep
+// their text.
+const Texts kEarlier = {{Field::P, "11"},  {Field::Q, "12"},   {Field::S, "13"},
+                        {Field::K, "0,1"}, {Field::SIN, "0,2"}, {Field::TAN, "0,3"},
+                        {Field::PHI, "4"}, {Field::I, "5"},     {Field::V, "6"},
+                        {Field::U, "7"}};
+
+void run(const Case& c) {
+  SCOPED_TRACE(c.name);
   FakeWindow w;
   Store s;
-  w.field(Field::P).text = "3";
-  w.field(Field::Q).text = "4";
-  EXPECT_TRUE(SolvePQ(w, s));
-  EXPECT_DOUBLE_EQ(s.S, 5);
+  menuItemClicked(w, c.configuration);
+  for (const auto& [f, t] : kEarlier) w.field(f).text = t;
+  for (const auto& [f, t] : c.typed) w.field(f).text = t;
+  w.clearRecords();
+
+  ButtonOKClick(w, s);
+
+  if (*c.box) {
+    ASSERT_EQ(w.boxes.size(), 1u);
+    EXPECT_EQ(w.boxes[0], (Box{c.boxKind, c.box}));
+    EXPECT_TRUE(w.writes.empty()) << "a refused or failed calculation wrote a field";
+  } else {
+    EXPECT_TRUE(w.boxes.empty()) << w.boxes[0].text;
+  }
+  for (const auto& [f, t] : c.shown) EXPECT_EQ(w.field(f).text, t) << FakeWindow::idx(f);
+  for (Field f : {Field::I, Field::V, Field::U}) EXPECT_EQ(w.field(f).text, kEarlier.at(f));
+}
+
+class PowerPairs : public ::testing::TestWithParam<Case> {};
+TEST_P(PowerPairs, Calculates) { run(GetParam()); }
+
+const Case kCases[] = {
+    // P, Q -> S, k, sin, tan, angle
+    {"pq", Item::PQ1, {{Field::P, "3"}, {Field::Q, "4"}},
+     {{Field::P, "3"}, {Field::Q, "4"}, {Field::S, "5"}, {Field::K, "0,6"}, {Field::SIN, "0,8"},
+      {Field::TAN, "1,3333333"}, {Field::PHI, "53,130102"}}},
+    {"pq left half-plane", Item::PQ1, {{Field::P, "-3"}, {Field::Q, "4"}},
+     {{Field::K, "-0,6"}, {Field::TAN, "-1,3333333"}, {Field::PHI, "126,8699"}}},
+    {"pq third quadrant", Item::PQ1, {{Field::P, "-3"}, {Field::Q, "-4"}},
+     {{Field::SIN, "-0,8"}, {Field::TAN, "1,3333333"}, {Field::PHI, "233,1301"}}},
+    {"pq P zero", Item::PQ1, {{Field::P, "0"}, {Field::Q, "5"}},
+     {{Field::S, "5"}, {Field::K, "0"}, {Field::SIN, "1"}, {Field::TAN, "+Inf"},
+      {Field::PHI, "90"}}},
+    {"pq P zero, Q negative", Item::PQ1, {{Field::P, "0"}, {Field::Q, "-5"}},
+     {{Field::SIN, "-1"}, {Field::TAN, "-Inf"}, {Field::PHI, "-90"}}},
+    {"pq negative zero tangent", Item::PQ1, {{Field::P, "-5"}, {Field::Q, "0"}},
+     {{Field::K, "-1"}, {Field::SIN, "0"}, {Field::TAN, "0"}, {Field::PHI, "180"}}},
+    {"pq both zero", Item::PQ1, {{Field::P, "0"}, {Field::Q, "-0"}}, {{Field::S, "13"}},
+     "P et Q doivent être différents de 0 !"},
+    {"pq sum overflows", Item::PQ1, {{Field::P, "1E200"}, {Field::Q, "1"}}, {},
+     "Débordement en virgule flottante.", Box::Error},
+    {"pq tangent overflows", Item::PQ1, {{Field::P, "1E-300"}, {Field::Q, "1E10"}}, {},
+     "Débordement en virgule flottante.", Box::Error},
+    {"pq S rounds to zero", Item::PQ1, {{Field::P, "1E-200"}, {Field::Q, "1E-200"}}, {},
+     "Division par zéro en virgule flottante.", Box::Error},
+    {"pq S rounds to zero, P zero", Item::PQ1, {{Field::P, "0"}, {Field::Q, "1E-200"}}, {},
+     "Opération en virgule flottante incorrecte.", Box::Error},
+    {"pq P read first", Item::PQ1, {{Field::P, "a"}, {Field::Q, "b"}}, {},
+     "'a' n'est pas une valeur en virgule flottante correcte.", Box::Error},
+    {"pq largest tangent", Item::PQ1,
+     {{Field::P, "3,7291703656001034E-155"}, {Field::Q, "6,703903964971298E153"}},
+     {{Field::TAN, "1,7976931E308"}, {Field::SIN, "1"}}},
+
+    // P, S -> Q, k, sin, angle, tan
+    {"ps", Item::PS1, {{Field::P, "6"}, {Field::S, "10"}},
+     {{Field::Q, "8"}, {Field::K, "0,6"}, {Field::SIN, "0,8"}, {Field::PHI, "53,130102"},
+      {Field::TAN, "1,3333333"}, {Field::S, "10"}}},
+    {"ps P equals S", Item::PS1, {{Field::P, "10"}, {Field::S, "10"}},
+     {{Field::Q, "0"}, {Field::K, "1"}, {Field::SIN, "0"}, {Field::PHI, "0"}, {Field::TAN, "0"}}},
+    {"ps P zero", Item::PS1, {{Field::P, "0"}, {Field::S, "10"}},
+     {{Field::Q, "10"}, {Field::K, "0"}, {Field::PHI, "90"}, {Field::TAN, "+Inf"}}},
+    {"ps P minus S", Item::PS1, {{Field::P, "-10"}, {Field::S, "10"}},
+     {{Field::Q, "0"}, {Field::K, "-1"}, {Field::PHI, "180"}, {Field::TAN, "0"}}},
+    {"ps S zero", Item::PS1, {{Field::P, "1"}, {Field::S, "0"}}, {}, "S doit être positive !"},
+    {"ps S negative before |P|", Item::PS1, {{Field::P, "11"}, {Field::S, "-1"}}, {},
+     "S doit être positive !"},
+    {"ps P above S", Item::PS1, {{Field::P, "11"}, {Field::S, "10"}}, {},
+     "S doit être supérieure à |P| !"},
+    {"ps difference overflows", Item::PS1, {{Field::P, "1"}, {Field::S, "1E200"}}, {},
+     "Débordement en virgule flottante.", Box::Error},
+    {"ps tangent overflows", Item::PS1, {{Field::P, "1E-310"}, {Field::S, "1"}}, {},
+     "Débordement en virgule flottante.", Box::Error},
+
+    // Q, S -> P, k, sin, angle, tan
+    {"qs", Item::QS1, {{Field::Q, "-8"}, {Field::S, "10"}},
+     {{Field::P, "6"}, {Field::K, "0,6"}, {Field::SIN, "-0,8"}, {Field::PHI, "-53,130102"},
+      {Field::TAN, "-1,3333333"}, {Field::Q, "-8"}}},
+    {"qs Q equals S", Item::QS1, {{Field::Q, "10"}, {Field::S, "10"}},
+     {{Field::P, "0"}, {Field::K, "0"}, {Field::PHI, "90"}, {Field::TAN, "+Inf"}}},
+    {"qs Q minus S", Item::QS1, {{Field::Q, "-10"}, {Field::S, "10"}},
+     {{Field::P, "0"}, {Field::PHI, "-90"}, {Field::TAN, "-Inf"}}},
+    {"qs Q above S", Item::QS1, {{Field::Q, "11"}, {Field::S, "10"}}, {},
+     "S doit être supérieure à |Q| !"},
+    {"qs S zero", Item::QS1, {{Field::Q, "1"}, {Field::S, "0"}}, {}, "S doit être positive !"},
+    {"qs Q read first", Item::QS1, {{Field::Q, ""}, {Field::S, "z"}}, {},
+     "'' n'est pas une valeur en virgule flottante correcte.", Box::Error},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PowerPairs, ::testing::ValuesIn(kCases));
+
+TEST(PowerPairs, WriteOrder) {
+  struct Order {
+    Item configuration;
+    Texts typed;
+    std::vector<Field> fields;
+  };
+  const Order orders[] = {
+      {Item::PQ1, {{Field::P, "3"}, {Field::Q, "4"}},
+       {Field::S, Field::K, Field::SIN, Field::TAN, Field::PHI}},
+      {Item::PS1, {{Field::P, "6"}, {Field::S, "10"}},
+       {Field::Q, Field::K, Field::SIN, Field::PHI, Field::TAN}},
+      {Item::QS1, {{Field::Q, "8"}, {Field::S, "10"}},
+       {Field::P, Field::K, Field::SIN, Field::PHI, Field::TAN}},
+  };
+  for (const Order& o : orders) {
+    FakeWindow w;
+    Store s;
+    menuItemClicked(w, o.configuration);
+    for (const auto& [f, t] : o.typed) w.field(f).text = t;
+    w.clearRecords();
+    ButtonOKClick(w, s);
+    std::vector<Field> written;
+    for (const auto& write : w.writes) written.push_back(write.first);
+    EXPECT_EQ(written, o.fields);
+  }
+}
+
+TEST(PowerPairs, StoresInputsAndResults) {
+  FakeWindow w;
+  Store s;
+  s.TanPhi = 42;
+  w.field(Field::P).text = "0";
+  w.field(Field::Q).text = "5";
+  ButtonOKClick(w, s);
+  EXPECT_EQ(s.P, 0);
+  EXPECT_EQ(s.Q, 5);
+  EXPECT_EQ(s.S, 5);
+  EXPECT_EQ(s.SinPhi, 1);
+  EXPECT_EQ(s.TanPhi, 42);  // not computed when P = 0
+  EXPECT_DOUBLE_EQ(s.Phi, 90);
 }
 
 }  // namespace

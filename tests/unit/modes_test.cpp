@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "config/handlers.h"
+#include "config/modes.h"
+#include "fake_window.h"
+
+namespace ampelora::testing {
+namespace {
+
+constexpr Field kFactorFields[] = {Field::PHI, Field::K, Field::SIN, Field::TAN};
+constexpr Radio kFactorRadios[] = {Radio::PHI, Radio::COS, Radio::SIN, Radio::TAN};
+
+TEST(PowerFactorMode, EachButtonMakesItsFieldTheOneInput) {
+  for (int m = 0; m < 4; ++m) {
+    SCOPED_TRACE(m);
+    FakeWindow w;
+    w.clickRadio(m == 0 ? Radio::TAN : Radio::PHI);  // start from another mode
+    for (Field f : kFactorFields) w.field(f).text = "7";
+    w.field(Field::P).text = "3";
+    w.clearRecords();
+
+    w.clickRadio(kFactorRadios[m]);
+
+    ASSERT_EQ(w.radioClicks, std::vector<Radio>{kFactorRadios[m]});
+    for (int f = 0; f < 4; ++f) {
+      EXPECT_EQ(w.field(kFactorFields[f]).readOnly, f != m);
+      EXPECT_EQ(w.hasInputColours(kFactorFields[f]), f == m);
+      EXPECT_EQ(w.hasOutputColours(kFactorFields[f]), f != m);
+      EXPECT_EQ(w.field(kFactorFields[f]).text, "");
+      EXPECT_EQ(w.checked(kFactorRadios[f]), f == m);
+    }
+    EXPECT_EQ(w.field(Field::P).text, "3");
+  }
+}
+
+TEST(PowerFactorMode, ClickOnTheCheckedButtonRunsNothing) {
+  FakeWindow w;
+  w.clickRadio(Radio::COS);
+  w.field(Field::K).text = "0,8";
+  w.clearRecords();
+  w.clickRadio(Radio::COS);
+  EXPECT_TRUE(w.radioClicks.empty());
+  EXPECT_EQ(w.field(Field::K).text, "0,8");
+}
+
+struct VoltageState {
+  bool single;   // monophas1 checked
+  bool uMode;    // RadioButtonU checked
+  bool uShown;   // EditU and RadioButtonU visible
+  bool uEnabled; // RadioButtonU enabled
+};
+
+VoltageState state(const FakeWindow& w) {
+  return {w.checked(Item::monophas1), w.checked(Radio::U), w.field(Field::U).visible,
+          w.radios[FakeWindow::idx(Radio::U)].enabled};
+}
+
+void expectState(const FakeWindow& w, VoltageState s) {
+  const VoltageState now = state(w);
+  EXPECT_EQ(now.single, s.single);
+  EXPECT_EQ(!w.checked(Item::triphas1), s.single);
+  EXPECT_EQ(now.uMode, s.uMode);
+  EXPECT_EQ(w.checked(Radio::V), !s.uMode);
+  EXPECT_EQ(now.uShown, s.uShown);
+  EXPECT_EQ(w.radios[FakeWindow::idx(Radio::U)].visible, s.uShown);
+  EXPECT_EQ(now.uEnabled, s.uEnabled);
+  EXPECT_EQ(w.field(Field::V).readOnly, s.uMode);
+  EXPECT_EQ(w.field(Field::U).readOnly, !s.uMode);
+}
+
+TEST(Regime, StateMachine) {
+  // three-phase with V, inside a configuration that takes V
+  FakeWindow w;
+  menuItemClicked(w, Item::PQV1);
+  expectState(w, {false, false, true, true});
+
+  // U typed: both emptied, U the input
+  w.field(Field::V).text = "230";
+  w.clickRadio(Radio::U);
+  expectState(w, {false, true, true, true});
+  EXPECT_TRUE(w.hasInputColours(Field::U));
+  EXPECT_TRUE(w.hasOutputColours(Field::V));
+  EXPECT_EQ(w.field(Field::V).text, "");
+
+  // single-phase from U: RadioButtonVClick runs inside, U hidden, V the input
+  w.field(Field::U).text = "400";
+  w.clearRecords();
+  menuItemClicked(w, Item::monophas1);
+  EXPECT_EQ(w.radioClicks, std::vector<Radio>{Radio::V});
+  expectState(w, {true, false, false, false});
+  EXPECT_TRUE(w.hasInputColours(Field::V));
+  EXPECT_TRUE(w.hasOutputColours(Field::U));
+  EXPECT_EQ(w.field(Field::U).text, "");
+  EXPECT_TRUE(w.checked(Item::PQV1));
+  EXPECT_TRUE(w.enabled(Group::V));
+
+  // single-phase again: early return, the typed text stays
+  w.field(Field::V).text = "230";
+  w.clearRecords();
+  menuItemClicked(w, Item::monophas1);
+  EXPECT_TRUE(w.writes.empty());
+  EXPECT_EQ(w.field(Field::V).text, "230");
+
+  // back to three-phase: U shown and enabled, V still the mode, both emptied
+  menuItemClicked(w, Item::triphas1);
+  expectState(w, {false, false, true, true});
+  EXPECT_TRUE(w.hasInputColours(Field::V));
+  EXPECT_TRUE(w.hasOutputColours(Field::U));
+  EXPECT_EQ(w.field(Field::V).text, "");
+
+  // three-phase again: early return
+  w.field(Field::V).text = "230";
+  w.clearRecords();
+  menuItemClicked(w, Item::triphas1);
+  EXPECT_TRUE(w.writes.empty());
+}
+
+TEST(Regime, SinglePhaseFromVModeRunsNoRadioHandler) {
+  FakeWindow w;
+  menuItemClicked(w, Item::PQV1);
+  w.clearRecords();
+  menuItemClicked(w, Item::monophas1);
+  EXPECT_TRUE(w.radioClicks.empty());
+  expectState(w, {true, false, false, false});
+}
+
+TEST(Regime, OutsideVoltageConfigurationsBackgroundsStayWhite) {
+  FakeWindow w;
+  menuItemClicked(w, Item::PQV1);
+  w.clickRadio(Radio::U);
+  menuItemClicked(w, Item::PQ1);
+  menuItemClicked(w, Item::monophas1);
+  // RadioButtonVClick gave EditV a blue font; the regime handler left both white
+  EXPECT_EQ(w.field(Field::V).foreground, clBlue);
+  EXPECT_EQ(w.field(Field::V).background, clWhite);
+  EXPECT_EQ(w.field(Field::U).foreground, clRed);
+  EXPECT_EQ(w.field(Field::U).background, clWhite);
+  EXPECT_FALSE(w.field(Field::V).readOnly);
+  menuItemClicked(w, Item::triphas1);
+  EXPECT_EQ(w.field(Field::V).background, clWhite);
+  EXPECT_EQ(w.field(Field::U).background, clWhite);
+}
+
+}  // namespace
+}  // namespace ampelora::testing
