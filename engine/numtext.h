@@ -29,4 +29,12 @@ ReadResult readNumber(std::string_view text, char separator) noexcept;
 // exponent is above 8 or below -3. Zero of either sign is "0".
 std::string formatNumber(double value, char separator);
 
+namespace numtext_detail {
+
+// The writing rule through the standard library's exact 18-digit conversion: what
+// formatNumber falls back on when its fast product cannot decide. Exposed for tests.
+std::string formatNumberExact(double value, char separator);
+
+}  // namespace numtext_detail
+
 }  // namespace ampelora
