@@ -65,7 +65,7 @@ bool fromCosine(Window& w, Store& s) {
     // At 0 and 180 degrees Q is exactly zero, not S times the sine of the rounded pi.
     s.Q = std::abs(s.K) == 1 ? 0 : fp::store(Wide{s.S} * s.SinPhi);
   }
-  writeTangent(w, right, s.TanPhi, 1);
+  writeTangent(w, right, s.TanPhi, 1);  // the arc cosine gives 90 degrees, never -90
   writeField(w, Field::P, s.P);
   writeField(w, Field::Q, s.Q);
   writeField(w, Field::SIN, s.SinPhi);
