@@ -1,0 +1,18 @@
+// Start-up helpers of the application and the two modal boxes of the window.
+#pragma once
+
+#include <QString>
+#include <string_view>
+
+class QWidget;
+
+// The application's title, from the program file's path: the file name without
+// folder and extension, its first character unchanged and the others in lower case.
+QString applicationTitle(const QString& programPath);
+
+// The message box: the application's title as caption, no icon, the plain text, one
+// "OK" button that Enter and Escape both press. Returns once it is closed.
+void showMessageBox(QWidget* parent, std::string_view text);
+
+// The error box: as the message box, with the stop icon.
+void showErrorBox(QWidget* parent, std::string_view text);
