@@ -5,11 +5,27 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <QScreen>
 
 namespace {
 
+// A message box centred on the screen rather than on its parent window.
+class CentredBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    if (const QScreen* s = screen()) {
+      const QRect area = s->availableGeometry();
+      move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+  }
+};
+
 void execBox(QWidget* parent, QMessageBox::Icon icon, std::string_view text) {
-  QMessageBox box(icon, QCoreApplication::applicationName(),
+  CentredBox box(icon, QCoreApplication::applicationName(),
                   QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
                   QMessageBox::Ok, parent);
   // Shown literally; the box wraps the words once the text is wider than half the screen.

@@ -9,7 +9,10 @@
 
 int main(int argc, char* argv[]) {
   Q_INIT_RESOURCE(ampelora);
-  QApplication app(argc, argv);
+  // The command line is ignored: Qt sees the program name alone.
+  (void)argc;
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
   QApplication::setApplicationName(applicationTitle(QCoreApplication::applicationFilePath()));
   QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/ampelora.png")));
