@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -95,6 +96,20 @@ constexpr const char* kRadioNames[kRadioCount] = {"RadioButtonPHI", "RadioButton
                                                   "RadioButtonSIN", "RadioButtonTAN",
                                                   "RadioButtonV",   "RadioButtonU"};
 
+// For assistive technologies each edit field is named by the caption that tells what it
+// holds: its label, or the radio button that makes it the typed form. The other controls
+// are named by their own captions.
+struct FieldCaption {
+  const char* field;
+  const char* caption;
+};
+constexpr FieldCaption kFieldCaptions[] = {
+    {"EditI", "LabelI"},           {"EditV", "RadioButtonV"},   {"EditU", "RadioButtonU"},
+    {"EditP", "LabelP"},           {"EditQ", "LabelQ"},         {"EditS", "LabelS"},
+    {"EditPHI", "RadioButtonPHI"}, {"EditK", "RadioButtonCOS"}, {"EditSIN", "RadioButtonSIN"},
+    {"EditTAN", "RadioButtonTAN"},
+};
+
 // The stand-in for the classic Windows dialog font: Liberation Sans, or another sans-serif.
 QFont sansFont(int pixels, bool bold) {
   QFont font;
@@ -139,10 +154,14 @@ class GroupBox : public QGroupBox {
   using QGroupBox::QGroupBox;
 
  protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
+  void paintEvent(QPaintEvent* event) override {
     const QFontMetrics metrics = fontMetrics();
     const int top = metrics.height() / 2 - 1;
+    // The frame is 2 pixels wide and nothing is drawn inside it: a repaint within, below
+    // the caption (a field's, after its text changed), has nothing to draw.
+    const QRect inside = QRect(0, top, width(), height() - top).adjusted(2, 2, -2, -2);
+    if (inside.contains(event->rect()) && event->rect().top() >= metrics.height()) return;
+    QPainter painter(this);
     qDrawShadeRect(&painter, 0, top, width(), height() - top, palette(), true);
     if (title().isEmpty()) return;
     // The caption starts 8 pixels in, on a margin of 2 pixels that interrupts the frame.
@@ -293,6 +312,18 @@ void TForm1::buildControls() {
   fields_ = findAll<QLineEdit>(client, kFieldNames);
   groups_ = findAll<QGroupBox>(client, kGroupNames);
   radios_ = findAll<QRadioButton>(client, kRadioNames);
+
+  for (const FieldCaption& fc : kFieldCaptions) {
+    auto* field = client->findChild<QLineEdit*>(QLatin1String(fc.field));
+    auto* caption = client->findChild<QWidget*>(QLatin1String(fc.caption));
+    if (auto* label = qobject_cast<QLabel*>(caption)) {
+      // Also relates the label to its field. The captions hold no '&': no shortcut.
+      label->setBuddy(field);
+      field->setAccessibleName(label->text());
+    } else {
+      field->setAccessibleName(qobject_cast<QRadioButton*>(caption)->text());
+    }
+  }
 }
 
 void TForm1::connectHandlers() {

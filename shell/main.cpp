@@ -1,6 +1,7 @@
 // Starts the calculator: the application object, its title and look, then the window.
 #include <QApplication>
 #include <QIcon>
+#include <QSize>
 #include <exception>
 
 #include "engine/failure.h"
@@ -15,10 +16,20 @@ int main(int argc, char* argv[]) {
   QApplication app(qtArgc, argv);
   QApplication::setApplicationName(applicationTitle(QCoreApplication::applicationFilePath()));
   QApplication::setStyle(QStringLiteral("Fusion"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/ampelora.png")));
+  // The id of the installed desktop entry, so that the desktop matches the window to it.
+  QApplication::setDesktopFileName(QStringLiteral("org.example.Ampelora"));
   try {
     TForm1 form;
     form.show();
+    // The icon is decoded and handed to the window system only once the window is on
+    // screen: decoding every size first made the window appear about a fifth later.
+    afterFirstExpose(&form, [] {
+      // Every rendered size of the icon: the desktop picks a sharp one at any scale.
+      QIcon icon;
+      for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+      QApplication::setWindowIcon(icon);
+    });
     QApplication::exec();
   } catch (const std::exception& e) {
     showErrorBox(nullptr, ampelora::errorBoxText(e.what()));

@@ -1,0 +1,50 @@
+// One valid calculation for every row of the "Calculer" dispatch: the configuration
+// item and the texts typed into its input fields. Three-phase, the voltage typed as V,
+// the power factor typed as the angle: the window's initial modes. Every typed text is
+// written the way the program writes it, so a solver that writes an input back leaves
+// it unchanged and the same calculation can run again and again.
+#pragma once
+
+#include <array>
+#include <utility>
+
+#include "engine/window.h"
+
+namespace ampelora::bench {
+
+struct Row {
+  const char* name;
+  Item item;
+  std::array<std::pair<Field, const char*>, 3> typed;  // a null text ends the list
+};
+
+using enum Field;
+using enum Item;
+
+// clang-format off
+inline constexpr Row kRows[kConfigurationCount] = {
+  {"PQ1",  PQ1,  {{{P, "3000"}, {Q, "4000"}, {}}}},
+  {"PS1",  PS1,  {{{P, "600"},  {S, "1000"}, {}}}},
+  {"Pk1",  Pk1,  {{{P, "1000"}, {PHI, "30"}, {}}}},
+  {"QS1",  QS1,  {{{Q, "800"},  {S, "1000"}, {}}}},
+  {"Qk1",  Qk1,  {{{Q, "100"},  {PHI, "30"}, {}}}},
+  {"Sk1",  Sk1,  {{{S, "1000"}, {PHI, "30"}, {}}}},
+  {"PQI1", PQI1, {{{P, "3000"}, {Q, "4000"}, {I, "10"}}}},
+  {"PSI1", PSI1, {{{P, "600"},  {S, "1000"}, {I, "2"}}}},
+  {"PkI1", PkI1, {{{P, "1000"}, {PHI, "30"}, {I, "2"}}}},
+  {"QSI1", QSI1, {{{Q, "800"},  {S, "1000"}, {I, "2"}}}},
+  {"QkI1", QkI1, {{{Q, "100"},  {PHI, "30"}, {I, "1"}}}},
+  {"SkI1", SkI1, {{{S, "1000"}, {PHI, "30"}, {I, "2"}}}},
+  {"PQV1", PQV1, {{{P, "3000"}, {Q, "4000"}, {V, "230"}}}},
+  {"PSV1", PSV1, {{{P, "600"},  {S, "1000"}, {V, "230"}}}},
+  {"PkV1", PkV1, {{{P, "1000"}, {PHI, "30"}, {V, "230"}}}},
+  {"QSV1", QSV1, {{{Q, "800"},  {S, "1000"}, {V, "230"}}}},
+  {"QkI2", QkI2, {{{Q, "100"},  {PHI, "30"}, {V, "230"}}}},
+  {"SkV1", SkV1, {{{S, "1000"}, {PHI, "30"}, {V, "230"}}}},
+  {"IVP1", IVP1, {{{P, "1000"}, {I, "2"},    {V, "230"}}}},
+  {"IVQ1", IVQ1, {{{Q, "276"},  {I, "2"},    {V, "230"}}}},
+  {"IVk1", IVk1, {{{PHI, "30"}, {I, "2"},    {V, "230"}}}},
+};
+// clang-format on
+
+}  // namespace ampelora::bench
