@@ -51,7 +51,7 @@ void ButtonOKClick(Window& w, Store& s) {
   try {
     runRows(w, s);
   } catch (const CalculationError& e) {
-    w.showError(errorBoxText(e.what()));
+    w.showError(errorBoxText(e.message()));
   }
 }
 

@@ -2,6 +2,7 @@
 // floating-point fault. Both are shown in the error box by the "Calculer" handler.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -9,7 +10,14 @@ namespace ampelora {
 
 class CalculationError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit CalculationError(const std::string& message)
+      : std::runtime_error(message), message_(std::make_shared<const std::string>(message)) {}
+
+  // The whole message. what() ends at the first NUL, and a field's text may hold one.
+  const std::string& message() const noexcept { return *message_; }
+
+ private:
+  std::shared_ptr<const std::string> message_;  // shared: copying must not throw
 };
 
 // A field text that does not follow the reading rule; the message quotes it.

@@ -78,6 +78,18 @@ TEST(ErrorBox, QuotesTheTextLiterally) {
   EXPECT_EQ(w.boxes[0].text, "'<b>1</b>' n'est pas une valeur en virgule flottante correcte.");
 }
 
+// The whole text, even past a NUL character: the message is not cut at the first one
+// (found by the calculation fuzzer).
+TEST(ErrorBox, QuotesATextWithANulCharacter) {
+  FakeWindow w;
+  Store s;
+  const std::string text("1\0x", 3);
+  w.field(Field::P).text = text;
+  ButtonOKClick(w, s);
+  ASSERT_EQ(w.boxes.size(), 1u);
+  EXPECT_EQ(w.boxes[0].text, "'" + text + "' n'est pas une valeur en virgule flottante correcte.");
+}
+
 TEST(ErrorBox, FollowsTheSeparatorOfTheMoment) {
   FakeWindow w;
   Store s;

@@ -104,6 +104,22 @@ const Case kCases[] = {
      "Débordement en virgule flottante.", Box::Error},
     {"ps tangent overflows", Item::PS1, {{Field::P, "1E-310"}, {Field::S, "1"}}, {},
      "Débordement en virgule flottante.", Box::Error},
+    // A sum or difference of squares in the subnormal range loses digits if its root is
+    // taken from the double: Q came out above S (or S below |Q|), the arc sine of a
+    // quotient beyond 1 failed with an invalid operation, and for P = 0 the sine came
+    // out just below 1 and the angle 89,99935 (found by the calculation fuzzer).
+    {"ps subnormal square", Item::PS1, {{Field::P, "0"}, {Field::S, "3E-158"}},
+     {{Field::Q, "3E-158"}, {Field::K, "0"}, {Field::SIN, "1"}, {Field::PHI, "90"},
+      {Field::TAN, "+Inf"}}},
+    {"ps subnormal square, P tiny", Item::PS1,
+     {{Field::P, "2,2250739E-308"}, {Field::S, "2,9599858E-158"}},
+     {{Field::Q, "2,9599858E-158"}, {Field::SIN, "1"}, {Field::PHI, "90"}}},
+    {"pq subnormal square, P zero", Item::PQ1, {{Field::P, "0"}, {Field::Q, "3E-158"}},
+     {{Field::S, "3E-158"}, {Field::K, "0"}, {Field::SIN, "1"}, {Field::TAN, "+Inf"},
+      {Field::PHI, "90"}}},
+    {"pq subnormal square, P tiny", Item::PQ1,
+     {{Field::P, "2E-263"}, {Field::Q, "-6,77341383E-159"}},
+     {{Field::S, "6,7734138E-159"}, {Field::SIN, "-1"}, {Field::PHI, "-90"}}},
 
     // Q, S -> P, k, sin, angle, tan
     {"qs", Item::QS1, {{Field::Q, "-8"}, {Field::S, "10"}},

@@ -144,6 +144,29 @@ TEST(SolvePk, FaultKinds) {
   EXPECT_TRUE(w.writes.empty());
 }
 
+// A k so small that its arc cosine rounds to exactly 90 degrees: the tangent of that
+// rounded angle (1,6331239E16 whatever the sign of k) says nothing of k, and Q = P x tan
+// came out far too small, and negative for a negative P and k. A typed k never makes Q
+// negative: Q = P x sin / k (found by the calculation fuzzer).
+TEST(SolvePk, CosineSoSmallTheAngleRoundsToNinety) {
+  struct Case {
+    const char *p, *k, *q, *s;
+  };
+  const Case cases[] = {
+      {"1000", "1E-20", "1E23", "1E23"},
+      {"-1000", "-1E-20", "1E23", "1E23"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("P ") + c.p + ", k " + c.k);
+    FakeWindow w = typed(kCosine, c.p, c.k);
+    Store s;
+    ButtonOKClick(w, s);
+    EXPECT_EQ(w.boxes, std::vector<Box>{});
+    EXPECT_EQ(w.field(Field::Q).text, c.q);
+    EXPECT_EQ(w.field(Field::S).text, c.s);
+  }
+}
+
 // At 180 degrees the sine and tangent of the double nearest pi are tiny, not zero,
 // and so is Q.
 TEST(SolvePk, HalfTurnLeavesTinyValues) {

@@ -198,6 +198,31 @@ TEST(SolveQk, FaultKinds) {
   }
 }
 
+// A k so small that its arc cosine rounds to exactly 90 degrees: the tangent of that
+// rounded angle (1,6331239E16 whatever the sign of k) says nothing of k, and P = Q / tan,
+// S = P / k came out with the wrong size, and negative for a negative k. P has the sign
+// of k and S is the magnitude of Q (found by the calculation fuzzer).
+TEST(SolveQk, CosineSoSmallTheAngleRoundsToNinety) {
+  struct Case {
+    const char *q, *k, *p, *s;
+  };
+  const Case cases[] = {
+      {"1", "3E-17", "3E-17", "1"},
+      {"1", "-3E-17", "-3E-17", "1"},
+      {"-1", "-3E-17", "-3E-17", "1"},
+      {"100", "-1E-20", "-1E-18", "100"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("Q ") + c.q + ", k " + c.k);
+    FakeWindow w = typed(kCosine, c.q, c.k);
+    Store s;
+    ButtonOKClick(w, s);
+    EXPECT_EQ(w.boxes, std::vector<Box>{});
+    EXPECT_EQ(w.field(Field::P).text, c.p);
+    EXPECT_EQ(w.field(Field::S).text, c.s);
+  }
+}
+
 // Each writable form runs in turn and reads its field as the one before left it: the
 // cosine mode reads the k that the angle mode has just written.
 TEST(SolveQk, EveryWritableFormRuns) {

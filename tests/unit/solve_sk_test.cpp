@@ -70,6 +70,18 @@ TEST(SolveSk, CosineMode) {
   checkAll(kCosine, cases);
 }
 
+// A k so small that its arc cosine rounds to exactly 90 degrees: P = S x k is right,
+// but the tangent of the rounded angle (1,6331239E16 whatever the sign of k) showed the
+// wrong size, and the wrong sign for a negative k. The tangent is sin / k (found by the
+// calculation fuzzer).
+TEST(SolveSk, CosineSoSmallTheAngleRoundsToNinety) {
+  const FactorCase cases[] = {
+      {"k positive", "100", "3E-17", cosineResults("3E-15", "100", "1", "3,3333333E16", "90")},
+      {"k negative", "100", "-3E-17", cosineResults("-3E-15", "100", "1", "-3,3333333E16", "90")},
+  };
+  checkAll(kCosine, cases);
+}
+
 TEST(SolveSk, SineMode) {
   const FactorCase cases[] = {
       {"sine 1", "1000", "1", sineResults("0", "1000", "0", "+Inf", "90")},

@@ -1,0 +1,267 @@
+// Hostile text typed or pasted into a field of the real window, then "Calculer": the
+// calculation returns, the error box quotes the field's text literally as plain text,
+// no other field changes, and the window goes on working. A number with thousands of
+// digits that is in range is read and written back with 8 digits.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+#include "shell/form1.h"
+#include "tests/scenarios/user_input.h"
+
+using ampelora::scenarios::BoxRecorder;
+using ampelora::scenarios::UserInput;
+
+namespace {
+
+const char* const kFields[] = {"EditP",   "EditQ",   "EditS", "EditPHI", "EditK",
+                               "EditSIN", "EditTAN", "EditI", "EditV",   "EditU"};
+
+// How a box presents its text: the box's format, and what its label holds and how it
+// renders it.
+struct Presentation {
+  Qt::TextFormat boxFormat = Qt::AutoText;
+  Qt::TextFormat labelFormat = Qt::AutoText;
+  QString labelText;
+};
+
+// Notes how each message box presents its text when it is shown. It lets the event
+// through, so the scenario runner's recorder still records and closes the box.
+class BoxInspector : public QObject {
+ public:
+  BoxInspector() { QApplication::instance()->installEventFilter(this); }
+  ~BoxInspector() override { QApplication::instance()->removeEventFilter(this); }
+
+  QList<Presentation> shown;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show || event->spontaneous()) return false;
+    if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+      Presentation p;
+      p.boxFormat = box->textFormat();
+      if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        p.labelFormat = label->textFormat();
+        p.labelText = label->text();
+      }
+      shown << p;
+    }
+    return false;
+  }
+};
+
+enum class Entry { Paste, Type };
+
+QString conversionError(const QString& text) {
+  return "'" + text + QStringLiteral("' n'est pas une valeur en virgule flottante correcte.");
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Entry)
+
+class HostileInput : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<UserInput> input_;
+  std::unique_ptr<BoxRecorder> boxes_;
+  std::unique_ptr<BoxInspector> inspector_;
+
+  QLineEdit* field(const QString& name) const {
+    auto* found = form_->findChild<QLineEdit*>(name);
+    if (found == nullptr) qFatal("no field %s", qPrintable(name));
+    return found;
+  }
+
+  QStringList snapshot() const {
+    QStringList texts;
+    for (const char* name : kFields) texts << field(name)->text();
+    return texts;
+  }
+
+  // Types the text key by key into the field, after emptying it: each character (a
+  // surrogate pair as one) as the text of a key press, as a keyboard layout or an input
+  // method delivers it.
+  void typeKeys(QLineEdit* f, const QString& text) {
+    input_->type(f, QString());
+    QWindow* window = form_->windowHandle();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+      QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
+      i += n - 1;
+    }
+  }
+
+  void calculer() {
+    QElapsedTimer timer;
+    timer.start();
+    input_->click(form_->findChild<QPushButton*>(QStringLiteral("ButtonOK")));
+    qInfo("calculation returned after %lld ms", static_cast<long long>(timer.elapsed()));
+  }
+
+  // P = 3000 and Q = 4000 computed in "(P , Q)  ->  (S , k)", so that every field but
+  // the current and voltage ones holds a text.
+  void calculateAPowerPair() {
+    input_->type(field("EditP"), QStringLiteral("3000"));
+    input_->type(field("EditQ"), QStringLiteral("4000"));
+    calculer();
+    QVERIFY(boxes_->boxes.empty());
+    QCOMPARE(field("EditS")->text(), QStringLiteral("5000"));
+  }
+
+ private slots:
+  void initTestCase() {
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setApplicationName(QStringLiteral("Ampelora"));
+  }
+
+  void init() {
+    QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    input_ = std::make_unique<UserInput>(form_.get());
+    boxes_ = std::make_unique<BoxRecorder>();
+    inspector_ = std::make_unique<BoxInspector>();
+  }
+
+  void cleanup() {
+    inspector_.reset();
+    boxes_.reset();
+    input_.reset();
+    form_.reset();
+  }
+
+  void hostileTextIsQuotedLiterallyAndChangesNothingElse_data() {
+    QTest::addColumn<QString>("name");  // the field
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<QString>("text");    // typed or pasted
+    QTest::addColumn<QString>("stored");  // what the field then holds
+
+    const auto row = [](const char* tag, const char* name, Entry entry, const QString& text,
+                        const QString& stored) {
+      QTest::newRow(tag) << QString::fromLatin1(name) << entry << text << stored;
+    };
+    const auto pasted = [&](const char* tag, const QString& text) {
+      row(tag, "EditP", Entry::Paste, text, text);
+    };
+    const auto u = [](const char16_t* s) { return QString::fromUtf16(s); };
+
+    pasted("bold markup", "<b>1</b>");
+    pasted("image markup", "<img src=x>");
+    pasted("entity", "1&amp;2&lt;br&gt;");
+    pasted("rich text sniffed", "<html><body><h1>12</h1></body></html>");
+    pasted("tab before", "\t12");
+    pasted("tab after", "12\t");
+    pasted("line feed", "1\n2");
+    pasted("carriage return", "12\r");
+    pasted("NUL", QStringLiteral("1") + QChar(0) + QStringLiteral("2"));
+    pasted("NUL alone", QString(QChar(0)));
+    pasted("ESC", u(u"\u001B12"));
+    pasted("DEL", u(u"12\u007F"));
+    pasted("bell and backspace", "1\a\b2");
+    pasted("right-to-left mark", u(u"\u200F12"));
+    pasted("right-to-left override", u(u"\u202E21,5"));
+    pasted("mark after the number", u(u"12\u200F"));
+    pasted("no-break space", u(u"12\u00A0"));
+    pasted("full-width digits", u(u"\uFF11\uFF12"));
+    pasted("Arabic-Indic digits", u(u"\u0661\u0662"));
+    pasted("euro", u(u"12 \u20AC"));
+    pasted("emoji", u(u"\U0001F4A1"));
+    pasted("percent and backslash", "%s %1 %n \\0");
+    pasted("5000-digit number beyond 10^4932", QString(5000, '9'));
+    pasted("5000 digits and a letter", QString(4999, '1') + 'x');
+    // The field keeps at most maxLength (32767) characters of the 100 000 pasted.
+    row("100 000 digits pasted", "EditP", Entry::Paste, QString(100000, '7'), QString(32767, '7'));
+    pasted("5000 mixed characters", QString(u(u"1é€<\u200F")).repeated(1000));
+    // Typed, a control character is no text: the keyboard leaves it out.
+    row("typed accents", "EditP", Entry::Type, u(u"é12"), u(u"é12"));
+    row("typed euro and emoji", "EditQ", Entry::Type, u(u"4\u20AC\U0001F600"),
+        u(u"4\u20AC\U0001F600"));
+    row("typed right-to-left mark", "EditQ", Entry::Type, u(u"\u200F40"), u(u"\u200F40"));
+    row("typed tab, escape and DEL", "EditP", Entry::Type, u(u"x\t2\u001B3\u007F"), "x23");
+  }
+
+  void hostileTextIsQuotedLiterallyAndChangesNothingElse() {
+    QFETCH(QString, name);
+    QFETCH(Entry, entry);
+    QFETCH(QString, text);
+    QFETCH(QString, stored);
+    calculateAPowerPair();
+    QLineEdit* hostile = field(name);
+    if (entry == Entry::Paste) {
+      input_->type(hostile, text);
+    } else {
+      typeKeys(hostile, text);
+    }
+    QCOMPARE(hostile->text(), stored);
+    const QStringList before = snapshot();
+
+    calculer();
+    QCOMPARE(boxes_->boxes.size(), std::size_t{1});
+    QCOMPARE(boxes_->boxes.front().icon, QMessageBox::Critical);
+    QCOMPARE(boxes_->boxes.front().text, conversionError(stored));
+    QCOMPARE(inspector_->shown.size(), 1);
+    QCOMPARE(inspector_->shown[0].boxFormat, Qt::PlainText);
+    QCOMPARE(inspector_->shown[0].labelFormat, Qt::PlainText);
+    QCOMPARE(inspector_->shown[0].labelText, conversionError(stored));
+    QCOMPARE(snapshot(), before);
+
+    // The window goes on working.
+    boxes_->boxes.clear();
+    input_->type(field("EditP"), QStringLiteral("3"));
+    input_->type(field("EditQ"), QStringLiteral("4"));
+    calculer();
+    QVERIFY(boxes_->boxes.empty());
+    QCOMPARE(field("EditS")->text(), QStringLiteral("5"));
+  }
+
+  // Thousands of digits that make an ordinary value: typed as the voltage in three-phase
+  // "(I, V, P)", which writes the voltage back by the writing rule.
+  void longNumberInRangeIsReadAndWrittenWithEightDigits_data() {
+    QTest::addColumn<QString>("voltage");
+    QTest::addColumn<QString>("v");
+    QTest::addColumn<QString>("u");
+    QTest::addColumn<QString>("s");
+    // clang-format off
+    QTest::newRow("4997 leading zeros")
+        << QString(4997, '0') + "230" << "230" << "398,37169" << "1380";
+    QTest::newRow("4996 decimals")
+        << "230," + QString(4996, '3') << "230,33333" << "398,94904" << "1382";
+    QTest::newRow("4998 nines after the comma")
+        << "0," + QString(4998, '9') << "1" << "1,7320508" << "6";
+    // 0,000...23 times 10^4993: the exponent's last digit is taken, as its value was
+    // still below 500 before it.
+    QTest::newRow("4990 zeros then an exponent")
+        << "0," + QString(4990, '0') + "23e4993" << "230" << "398,37169" << "1380";
+    // clang-format on
+  }
+
+  void longNumberInRangeIsReadAndWrittenWithEightDigits() {
+    QFETCH(QString, voltage);
+    QFETCH(QString, v);
+    QFETCH(QString, u);
+    QFETCH(QString, s);
+    QVERIFY(input_->clickMenuItem(form_->findChild<QAction*>(QStringLiteral("IVP1"))));
+    input_->type(field("EditI"), QStringLiteral("2"));
+    input_->type(field("EditP"), QStringLiteral("1"));
+    input_->type(field("EditV"), voltage);
+    QCOMPARE(field("EditV")->text(), voltage);
+    calculer();
+    QVERIFY(boxes_->boxes.empty());
+    QCOMPARE(field("EditV")->text(), v);
+    QCOMPARE(field("EditU")->text(), u);
+    QCOMPARE(field("EditS")->text(), s);
+  }
+};
+
+QTEST_MAIN(HostileInput)
+#include "hostile_input_test.moc"
