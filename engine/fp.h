@@ -6,6 +6,7 @@
 // subnormal or to zero is not a fault.
 #pragma once
 
+#include <cfloat>
 #include <cmath>
 
 #include "failure.h"
@@ -39,6 +40,17 @@ inline Wide div(Wide a, Wide b) {
 inline double sqrt(double x) {
   if (!(x >= 0)) fault(FaultKind::InvalidOperation);
   return std::sqrt(x);
+}
+
+// The square root of a sum (or difference) of squares. The sum is rounded to double
+// first, so that one beyond the largest double is an overflow and one that rounds to
+// zero gives zero. A sum in the subnormal range keeps its extended value for the root:
+// rounded, it would lose the digits that make the root agree with the powers it came
+// from, and a sine computed from it could leave [-1, 1].
+inline double sqrtOfSquares(Wide sum) {
+  const double rounded = store(sum);
+  if (rounded > 0 && rounded < DBL_MIN) return static_cast<double>(std::sqrt(sum));
+  return sqrt(rounded);
 }
 
 // Degrees to radians: times pi, then times 1/180. Radians to degrees: times 180,

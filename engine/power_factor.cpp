@@ -14,6 +14,11 @@ void writeTangent(Window& w, bool infinite, double tangent, double sign) {
     writeText(w, Field::TAN, sign > 0 ? "+Inf" : "-Inf");
 }
 
+double tangentOfCosineAngle(double phi, double sinPhi, double k) {
+  if (std::abs(phi) == 90 && k != 0) return fp::store(fp::div(sinPhi, k));
+  return fp::tanDeg(phi);
+}
+
 double angleOfSine(double sine, bool left) {
   if (!left) return fp::asinDeg(sine);
   return fp::toDegrees(fp::store(fp::kPi - static_cast<fp::Wide>(std::asin(sine))));

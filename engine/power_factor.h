@@ -14,6 +14,11 @@ inline bool isInput(const Window& w, Field f) { return !w.readOnly(f); }
 // infinite.
 void writeTangent(Window& w, bool infinite, double tangent, double sign);
 
+// The tangent of an angle derived from k by the arc cosine. Where |k| is so small that
+// the angle in degrees rounds to exactly 90, the tangent of the rounded angle has
+// neither the size nor the sign that k gives it: sin / k is taken instead.
+double tangentOfCosineAngle(double phi, double sinPhi, double k);
+
 // The angle of a sine in the left half-plane when `left`: pi minus the arc sine,
 // formed in radians, then turned into degrees.
 double angleOfSine(double sine, bool left);

@@ -15,7 +15,7 @@ bool SolvePQ(Window& w, Store& s) {
     showMessage(w, "P et Q doivent être différents de 0 !");
     return false;
   }
-  s.S = fp::sqrt(fp::store(Wide{s.P} * s.P + Wide{s.Q} * s.Q));
+  s.S = fp::sqrtOfSquares(Wide{s.P} * s.P + Wide{s.Q} * s.Q);
   s.K = fp::store(fp::div(s.P, s.S));
   s.SinPhi = fp::store(fp::div(s.Q, s.S));
   if (s.P != 0) s.TanPhi = fp::store(fp::div(s.Q, s.P));
@@ -40,7 +40,7 @@ bool SolvePS(Window& w, Store& s) {
     showMessage(w, "S doit être supérieure à |P| !");
     return false;
   }
-  s.Q = fp::sqrt(fp::store(Wide{s.S} * s.S - Wide{s.P} * s.P));
+  s.Q = fp::sqrtOfSquares(Wide{s.S} * s.S - Wide{s.P} * s.P);
   s.K = fp::store(fp::div(s.P, s.S));
   s.SinPhi = fp::store(fp::div(s.Q, s.S));
   s.Phi = angleOfSine(s.SinPhi, s.P < 0);
@@ -65,7 +65,7 @@ bool SolveQS(Window& w, Store& s) {
     showMessage(w, "S doit être supérieure à |Q| !");
     return false;
   }
-  s.P = fp::sqrt(fp::store(Wide{s.S} * s.S - Wide{s.Q} * s.Q));
+  s.P = fp::sqrtOfSquares(Wide{s.S} * s.S - Wide{s.Q} * s.Q);
   s.K = fp::store(fp::div(s.P, s.S));
   s.SinPhi = fp::store(fp::div(s.Q, s.S));
   s.Phi = fp::asinDeg(s.SinPhi);

@@ -56,7 +56,7 @@ bool fromCosine(Window& w, Store& s) {
   }
   s.Phi = fp::acosDeg(s.K);
   s.SinPhi = fp::sinDeg(s.Phi);
-  s.TanPhi = fp::tanDeg(s.Phi);
+  s.TanPhi = tangentOfCosineAngle(s.Phi, s.SinPhi, s.K);
   return true;
 }
 
@@ -94,7 +94,7 @@ bool SolvePk(Window& w, Store& s) {
   if (isInput(w, Field::TAN)) fromTangent(w, s);
 
   s.Q = fp::store(Wide{s.P} * s.TanPhi);
-  s.S = fp::sqrt(fp::store(Wide{s.P} * s.P + Wide{s.Q} * s.Q));
+  s.S = fp::sqrtOfSquares(Wide{s.P} * s.P + Wide{s.Q} * s.Q);
 
   writeField(w, Field::Q, s.Q);
   writeField(w, Field::S, s.S);

@@ -91,7 +91,7 @@ bool fromCosine(Window& w, Store& s) {
     s.P = 0;
     s.S = std::abs(s.Q);
   } else {
-    s.TanPhi = fp::tanDeg(s.Phi);
+    s.TanPhi = tangentOfCosineAngle(s.Phi, s.SinPhi, s.K);
     powersFromTangent(s);
   }
   writeTangent(w, right, s.TanPhi, s.Q);
@@ -149,7 +149,7 @@ bool fromTangent(Window& w, Store& s) {
   s.K = fp::cosDeg(s.Phi);
   s.SinPhi = fp::sinDeg(s.Phi);
   s.P = fp::store(fp::div(s.Q, s.TanPhi));
-  s.S = fp::sqrt(fp::store(Wide{s.P} * s.P + Wide{s.Q} * s.Q));
+  s.S = fp::sqrtOfSquares(Wide{s.P} * s.P + Wide{s.Q} * s.Q);
   writeResults(w, s, false);
   return true;
 }

@@ -60,7 +60,7 @@ bool fromCosine(Window& w, Store& s) {
     s.P = 0;
     s.Q = s.S;
   } else {
-    s.TanPhi = fp::tanDeg(s.Phi);
+    s.TanPhi = tangentOfCosineAngle(s.Phi, s.SinPhi, s.K);
     s.P = fp::store(Wide{s.S} * s.K);
     // At 0 and 180 degrees Q is exactly zero, not S times the sine of the rounded pi.
     s.Q = std::abs(s.K) == 1 ? 0 : fp::store(Wide{s.S} * s.SinPhi);

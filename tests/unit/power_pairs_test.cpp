@@ -50,6 +50,8 @@ void run(const Case& c) {
   for (Field f : {Field::I, Field::V, Field::U}) EXPECT_EQ(w.field(f).text, kEarlier.at(f));
 }
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class PowerPairs : public ::testing::TestWithParam<Case> {};
 TEST_P(PowerPairs, Calculates) { run(GetParam()); }
 

@@ -154,7 +154,7 @@ TEST(SolveQk, FaultsWriteNothing) {
                  {},
                  "Division par zéro en virgule flottante.",
                  Box::Error});
-  check(kCosine, {"S overflows", "1E100", "1E-300", {}, kOverflow, Box::Error});
+  check(kCosine, {"P overflows", "1E305", "0,9999999999", {}, kOverflow, Box::Error});
   check(kSine, {"P overflows", "100", "1E-320", {}, kOverflow, Box::Error});
   check(kTangent, {"sum overflows", "1E200", "1", {}, kOverflow, Box::Error});
   check(kTangent, {"sum overflows though S fits", "1E155", "1", {}, kOverflow, Box::Error});
@@ -181,7 +181,7 @@ TEST(SolveQk, FaultKinds) {
   };
   const Fault faults[] = {
       {kAngle, "100", "4,9406564584124654E-324", FaultKind::DivisionByZero},
-      {kCosine, "1E100", "1E-300", FaultKind::Overflow},
+      {kCosine, "1E305", "0,9999999999", FaultKind::Overflow},
       {kTangent, "1E155", "1", FaultKind::Overflow},
   };
   for (const Fault& f : faults) {
@@ -211,6 +211,7 @@ TEST(SolveQk, CosineSoSmallTheAngleRoundsToNinety) {
       {"1", "-3E-17", "-3E-17", "1"},
       {"-1", "-3E-17", "-3E-17", "1"},
       {"100", "-1E-20", "-1E-18", "100"},
+      {"1E100", "1E-300", "1E-200", "1E100"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("Q ") + c.q + ", k " + c.k);
