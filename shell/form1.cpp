@@ -185,11 +185,11 @@ constexpr std::size_t idx(E e) {
 }
 
 // Creates the control of a table row in its initial state, at its place.
-QWidget* createControl(const ControlSpec& spec, QWidget* parent, const QFont& fieldFont,
+QWidget* createControl(const ControlSpec& control, QWidget* parent, const QFont& fieldFont,
                        const QColor& infoBackground) {
-  const std::string_view name = spec.name;
-  const QString caption = QString::fromUtf8(spec.caption);
-  const QRect geometry(spec.left, spec.top, spec.width, spec.height);
+  const std::string_view name = control.name;
+  const QString caption = QString::fromUtf8(control.caption);
+  const QRect geometry(control.left, control.top, control.width, control.height);
   if (name.starts_with("GroupBox")) {
     auto* group = new GroupBox(caption, parent);
     group->setGeometry(geometry);
@@ -209,17 +209,17 @@ QWidget* createControl(const ControlSpec& spec, QWidget* parent, const QFont& fi
     auto* edit = new QLineEdit(caption, parent);
     edit->setGeometry(geometry);
     edit->setFont(fieldFont);
-    edit->setReadOnly(spec.state & kReadOnly);
-    setColour(edit, QPalette::Text, (spec.state & kInput) ? Qt::blue : Qt::red);
-    if (spec.state & kInput) setColour(edit, QPalette::Base, Qt::yellow);
+    edit->setReadOnly(control.state & kReadOnly);
+    setColour(edit, QPalette::Text, (control.state & kInput) ? Qt::blue : Qt::red);
+    if (control.state & kInput) setColour(edit, QPalette::Base, Qt::yellow);
     return edit;
   }
   if (name.starts_with("RadioButton")) {
     auto* radio = new QRadioButton(caption, parent);
     radio->setGeometry(geometry);
     // A caption that needs more room in the substitute font widens its button.
-    radio->resize(std::max(spec.width, radio->sizeHint().width()), spec.height);
-    radio->setChecked(spec.state & kChecked);
+    radio->resize(std::max(control.width, radio->sizeHint().width()), control.height);
+    radio->setChecked(control.state & kChecked);
     setTabStop(radio);
     return radio;
   }
@@ -291,13 +291,13 @@ void TForm1::buildControls() {
   const QFont fieldFont = sansFont(16, true);
   const QColor infoBackground = palette().color(QPalette::ToolTipBase);
   QWidget* previous = nullptr;  // the previous control that takes focus
-  for (const ControlSpec& spec : kControls) {
-    QWidget* parent = spec.parent == std::string_view("GroupBox1")
+  for (const ControlSpec& control : kControls) {
+    QWidget* parent = control.parent == std::string_view("GroupBox1")
                           ? client
-                          : client->findChild<QWidget*>(QLatin1String(spec.parent));
-    QWidget* widget = createControl(spec, parent, fieldFont, infoBackground);
-    widget->setObjectName(QLatin1String(spec.name));
-    if (spec.state & kDisabled) widget->setEnabled(false);
+                          : client->findChild<QWidget*>(QLatin1String(control.parent));
+    QWidget* widget = createControl(control, parent, fieldFont, infoBackground);
+    widget->setObjectName(QLatin1String(control.name));
+    if (control.state & kDisabled) widget->setEnabled(false);
     if (widget->focusPolicy() != Qt::NoFocus) {
       if (previous != nullptr) QWidget::setTabOrder(previous, widget);
       previous = widget;
