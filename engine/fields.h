@@ -21,4 +21,10 @@ void writeText(Window& w, Field f, std::string_view text);
 // Shows a refusal in the message box.
 void showMessage(Window& w, std::string_view text);
 
+// Shows a refusal and gives false, for a solver to return: `return refuse(w, "...");`.
+inline bool refuse(Window& w, std::string_view text) {
+  showMessage(w, text);
+  return false;
+}
+
 }  // namespace ampelora

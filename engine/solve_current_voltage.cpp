@@ -25,18 +25,12 @@ bool readVoltage(Window& w, Store& s) {
   if (w.checked(Radio::V)) {
     s.V = readField(w, Field::V);
     s.U = fp::store(kSqrt3 * s.V);
-    if (!(s.V > 0)) {
-      showMessage(w, "La tension efficace doit être positive !");
-      return false;
-    }
+    if (!(s.V > 0)) return refuse(w, "La tension efficace doit être positive !");
   }
   if (w.checked(Radio::U)) {
     s.U = readField(w, Field::U);
     s.V = fp::store(fp::div(s.U, kSqrt3));
-    if (!(s.U > 0)) {
-      showMessage(w, "La tension efficace doit être positive !");
-      return false;
-    }
+    if (!(s.U > 0)) return refuse(w, "La tension efficace doit être positive !");
   }
   return true;
 }
@@ -46,10 +40,7 @@ bool readVoltage(Window& w, Store& s) {
 bool SolveVoltage(Window& w, Store& s) {
   s.I = readField(w, Field::I);
   s.S = readField(w, Field::S);
-  if (!(s.I > 0)) {
-    showMessage(w, "Le courant efficace doit être positif !");
-    return false;
-  }
+  if (!(s.I > 0)) return refuse(w, "Le courant efficace doit être positif !");
   if (singlePhase(w)) {
     s.V = fp::store(fp::div(s.S, s.I));
     writeField(w, Field::V, s.V);
@@ -80,10 +71,7 @@ bool SolveCurrent(Window& w, Store& s) {
 
 bool SolveApparent(Window& w, Store& s) {
   s.I = readField(w, Field::I);
-  if (!(s.I > 0)) {
-    showMessage(w, "Le courant efficace doit être positif !");
-    return false;
-  }
+  if (!(s.I > 0)) return refuse(w, "Le courant efficace doit être positif !");
   if (!readVoltage(w, s)) return false;
   if (singlePhase(w)) {
     s.S = fp::store(Wide{s.V} * s.I);

@@ -11,10 +11,7 @@ using fp::Wide;
 bool SolvePQ(Window& w, Store& s) {
   s.P = readField(w, Field::P);
   s.Q = readField(w, Field::Q);
-  if (s.P == 0 && s.Q == 0) {
-    showMessage(w, "P et Q doivent être différents de 0 !");
-    return false;
-  }
+  if (s.P == 0 && s.Q == 0) return refuse(w, "P et Q doivent être différents de 0 !");
   s.S = fp::sqrtOfSquares(Wide{s.P} * s.P + Wide{s.Q} * s.Q);
   s.K = fp::store(fp::div(s.P, s.S));
   s.SinPhi = fp::store(fp::div(s.Q, s.S));
@@ -32,14 +29,8 @@ bool SolvePQ(Window& w, Store& s) {
 bool SolvePS(Window& w, Store& s) {
   s.P = readField(w, Field::P);
   s.S = readField(w, Field::S);
-  if (!(s.S > 0)) {
-    showMessage(w, "S doit être positive !");
-    return false;
-  }
-  if (std::abs(s.P) > s.S) {
-    showMessage(w, "S doit être supérieure à |P| !");
-    return false;
-  }
+  if (!(s.S > 0)) return refuse(w, "S doit être positive !");
+  if (std::abs(s.P) > s.S) return refuse(w, "S doit être supérieure à |P| !");
   s.Q = fp::sqrtOfSquares(Wide{s.S} * s.S - Wide{s.P} * s.P);
   s.K = fp::store(fp::div(s.P, s.S));
   s.SinPhi = fp::store(fp::div(s.Q, s.S));
@@ -57,14 +48,8 @@ bool SolvePS(Window& w, Store& s) {
 bool SolveQS(Window& w, Store& s) {
   s.Q = readField(w, Field::Q);
   s.S = readField(w, Field::S);
-  if (!(s.S > 0)) {
-    showMessage(w, "S doit être positive !");
-    return false;
-  }
-  if (std::abs(s.Q) > s.S) {
-    showMessage(w, "S doit être supérieure à |Q| !");
-    return false;
-  }
+  if (!(s.S > 0)) return refuse(w, "S doit être positive !");
+  if (std::abs(s.Q) > s.S) return refuse(w, "S doit être supérieure à |Q| !");
   s.P = fp::sqrtOfSquares(Wide{s.S} * s.S - Wide{s.Q} * s.Q);
   s.K = fp::store(fp::div(s.P, s.S));
   s.SinPhi = fp::store(fp::div(s.Q, s.S));

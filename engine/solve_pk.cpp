@@ -18,42 +18,23 @@ namespace {
 
 bool fromAngle(Window& w, Store& s) {
   s.Phi = readField(w, Field::PHI);
-  if (std::abs(s.Phi) >= 360) {
-    showMessage(w, "Le déphasage doit être compris entre -360° et +360 !");
-    return false;
-  }
+  if (std::abs(s.Phi) >= 360)
+    return refuse(w, "Le déphasage doit être compris entre -360° et +360 !");
   s.SinPhi = fp::sinDeg(s.Phi);
-  if (std::abs(s.Phi) == 90 || std::abs(s.Phi) == 270) {
-    showMessage(w, "Le |déphasage| doit être différent de 90° !");
-    return false;
-  }
+  if (std::abs(s.Phi) == 90 || std::abs(s.Phi) == 270)
+    return refuse(w, "Le |déphasage| doit être différent de 90° !");
   s.K = fp::cosDeg(s.Phi);
-  if (s.K <= 0 && s.P > 0) {
-    showMessage(w, "Le déphasage doit être compris entre -90° et +90° !");
-    return false;
-  }
-  if (s.K >= 0 && s.P < 0) {
-    showMessage(w, "Le déphasage doit être compris entre +90° et +270° !");
-    return false;
-  }
+  if (s.K <= 0 && s.P > 0) return refuse(w, "Le déphasage doit être compris entre -90° et +90° !");
+  if (s.K >= 0 && s.P < 0) return refuse(w, "Le déphasage doit être compris entre +90° et +270° !");
   s.TanPhi = fp::tanDeg(s.Phi);
   return true;
 }
 
 bool fromCosine(Window& w, Store& s) {
   s.K = readField(w, Field::K);
-  if (std::abs(s.K) > 1) {
-    showMessage(w, "|k| doit être inférieur à 1 !");
-    return false;
-  }
-  if (s.K <= 0 && s.P > 0) {
-    showMessage(w, "k doit être positif !");
-    return false;
-  }
-  if (s.K >= 0 && s.P < 0) {
-    showMessage(w, "k doit être négatif !");
-    return false;
-  }
+  if (std::abs(s.K) > 1) return refuse(w, "|k| doit être inférieur à 1 !");
+  if (s.K <= 0 && s.P > 0) return refuse(w, "k doit être positif !");
+  if (s.K >= 0 && s.P < 0) return refuse(w, "k doit être négatif !");
   s.Phi = fp::acosDeg(s.K);
   s.SinPhi = fp::sinDeg(s.Phi);
   s.TanPhi = tangentOfCosineAngle(s.Phi, s.SinPhi, s.K);
@@ -62,10 +43,7 @@ bool fromCosine(Window& w, Store& s) {
 
 bool fromSine(Window& w, Store& s) {
   s.SinPhi = readField(w, Field::SIN);
-  if (std::abs(s.SinPhi) >= 1) {
-    showMessage(w, "Le sinus doit être compris entre -1 et +1 !");
-    return false;
-  }
+  if (std::abs(s.SinPhi) >= 1) return refuse(w, "Le sinus doit être compris entre -1 et +1 !");
   s.Phi = angleOfSine(s.SinPhi, s.P < 0);
   s.K = fp::cosDeg(s.Phi);
   s.TanPhi = fp::tanDeg(s.Phi);
@@ -83,10 +61,7 @@ void fromTangent(Window& w, Store& s) {
 
 bool SolvePk(Window& w, Store& s) {
   s.P = readField(w, Field::P);
-  if (s.P == 0) {
-    showMessage(w, "P doit être différente de 0 W !");
-    return false;
-  }
+  if (s.P == 0) return refuse(w, "P doit être différente de 0 W !");
   // Every writable form runs in turn; the last one decides the power factor.
   if (isInput(w, Field::PHI) && !fromAngle(w, s)) return false;
   if (isInput(w, Field::K) && !fromCosine(w, s)) return false;

@@ -44,24 +44,13 @@ void writeResults(Window& w, const Store& s, bool right) {
 bool fromAngle(Window& w, Store& s) {
   s.Phi = readField(w, Field::PHI);
   const double phi = s.Phi;
-  if (std::abs(phi) >= 360) {
-    showMessage(w, "Le déphasage doit être compris entre -360° et +360 !");
-    return false;
-  }
-  if (phi == 0 || phi == 180 || phi == -180) {
-    showMessage(w, "Le déphasage doit être différent !");
-    return false;
-  }
+  if (std::abs(phi) >= 360)
+    return refuse(w, "Le déphasage doit être compris entre -360° et +360 !");
+  if (phi == 0 || phi == 180 || phi == -180) return refuse(w, "Le déphasage doit être différent !");
   const bool lowerHalf = (phi >= 180 && phi <= 360) || (phi >= -180 && phi <= 0);
   const bool upperHalf = (phi >= 0 && phi <= 180) || (phi >= -360 && phi <= -180);
-  if (s.Q > 0 && lowerHalf) {
-    showMessage(w, "Le déphasage doit être compris entre 0 et +180° !");
-    return false;
-  }
-  if (s.Q < 0 && upperHalf) {
-    showMessage(w, "Le déphasage doit être compris entre -180° et 0° !");
-    return false;
-  }
+  if (s.Q > 0 && lowerHalf) return refuse(w, "Le déphasage doit être compris entre 0 et +180° !");
+  if (s.Q < 0 && upperHalf) return refuse(w, "Le déphasage doit être compris entre -180° et 0° !");
   s.SinPhi = fp::sinDeg(phi);
   s.K = fp::cosDeg(phi);
   s.TanPhi = fp::tanDeg(phi);
@@ -79,10 +68,7 @@ bool fromAngle(Window& w, Store& s) {
 
 bool fromCosine(Window& w, Store& s) {
   s.K = readField(w, Field::K);
-  if (std::abs(s.K) >= 1) {
-    showMessage(w, "|k| doit être inférieur à 1 !");
-    return false;
-  }
+  if (std::abs(s.K) >= 1) return refuse(w, "|k| doit être inférieur à 1 !");
   s.Phi = fp::acosDeg(s.K);
   if (s.Q < 0) s.Phi = -s.Phi;
   s.SinPhi = fp::sinDeg(s.Phi);
@@ -105,22 +91,10 @@ bool fromCosine(Window& w, Store& s) {
 
 bool fromSine(Window& w, Store& s) {
   s.SinPhi = readField(w, Field::SIN);
-  if (std::abs(s.SinPhi) > 1) {
-    showMessage(w, "Le sinus doit être compris entre -1 et +1 !");
-    return false;
-  }
-  if (s.SinPhi == 0) {
-    showMessage(w, "Le sinus doit être différent de 0 !");
-    return false;
-  }
-  if (s.Q > 0 && s.SinPhi < 0) {
-    showMessage(w, "Le sinus doit être positif !");
-    return false;
-  }
-  if (s.Q < 0 && s.SinPhi > 0) {
-    showMessage(w, "Le sinus doit être négatif !");
-    return false;
-  }
+  if (std::abs(s.SinPhi) > 1) return refuse(w, "Le sinus doit être compris entre -1 et +1 !");
+  if (s.SinPhi == 0) return refuse(w, "Le sinus doit être différent de 0 !");
+  if (s.Q > 0 && s.SinPhi < 0) return refuse(w, "Le sinus doit être positif !");
+  if (s.Q < 0 && s.SinPhi > 0) return refuse(w, "Le sinus doit être négatif !");
   const bool right = std::abs(s.SinPhi) == 1;
   if (right) {
     s.Phi = s.SinPhi > 0 ? 90 : -90;
@@ -137,10 +111,7 @@ bool fromSine(Window& w, Store& s) {
 
 bool fromTangent(Window& w, Store& s) {
   s.TanPhi = readField(w, Field::TAN);
-  if (s.TanPhi == 0) {
-    showMessage(w, "La tangente doit être différente de 0 !");
-    return false;
-  }
+  if (s.TanPhi == 0) return refuse(w, "La tangente doit être différente de 0 !");
   // The arc tangent lies between -90 and 90 degrees; half a turn, in degrees, brings
   // it to the side of Q.
   s.Phi = fp::atanDeg(s.TanPhi);
@@ -158,10 +129,7 @@ bool fromTangent(Window& w, Store& s) {
 
 bool SolveQk(Window& w, Store& s) {
   s.Q = readField(w, Field::Q);
-  if (s.Q == 0) {
-    showMessage(w, "Q doit être différente de 0 var !");
-    return false;
-  }
+  if (s.Q == 0) return refuse(w, "Q doit être différente de 0 var !");
   // Every writable form runs in turn, each reading its field as the one before left it.
   if (isInput(w, Field::PHI) && !fromAngle(w, s)) return false;
   if (isInput(w, Field::K) && !fromCosine(w, s)) return false;

@@ -24,10 +24,8 @@ void powersFromFactor(Store& s) {
 
 bool fromAngle(Window& w, Store& s) {
   s.Phi = readField(w, Field::PHI);
-  if (std::abs(s.Phi) >= 360) {
-    showMessage(w, "Le déphasage doit être compris entre -360° et +360 !");
-    return false;
-  }
+  if (std::abs(s.Phi) >= 360)
+    return refuse(w, "Le déphasage doit être compris entre -360° et +360 !");
   const bool up = s.Phi == 90 || s.Phi == -270;
   const bool down = s.Phi == -90 || s.Phi == 270;
   if (up || down) {
@@ -49,10 +47,7 @@ bool fromAngle(Window& w, Store& s) {
 
 bool fromCosine(Window& w, Store& s) {
   s.K = readField(w, Field::K);
-  if (std::abs(s.K) > 1) {
-    showMessage(w, "|k| doit être inférieur à 1 !");
-    return false;
-  }
+  if (std::abs(s.K) > 1) return refuse(w, "|k| doit être inférieur à 1 !");
   s.Phi = fp::acosDeg(s.K);
   s.SinPhi = fp::sinDeg(s.Phi);
   const bool right = s.K == 0;
@@ -75,10 +70,7 @@ bool fromCosine(Window& w, Store& s) {
 
 bool fromSine(Window& w, Store& s) {
   s.SinPhi = readField(w, Field::SIN);
-  if (std::abs(s.SinPhi) > 1) {
-    showMessage(w, "Le sinus doit être compris entre -1 et +1 !");
-    return false;
-  }
+  if (std::abs(s.SinPhi) > 1) return refuse(w, "Le sinus doit être compris entre -1 et +1 !");
   const bool right = std::abs(s.SinPhi) == 1;
   if (right) {
     s.Phi = s.SinPhi > 0 ? 90 : -90;
@@ -116,10 +108,7 @@ void fromTangent(Window& w, Store& s) {
 
 bool SolveSk(Window& w, Store& s) {
   s.S = readField(w, Field::S);
-  if (!(s.S > 0)) {
-    showMessage(w, "S doit être positive !");
-    return false;
-  }
+  if (!(s.S > 0)) return refuse(w, "S doit être positive !");
   // Every writable form runs in turn, each reading its field as the one before left it.
   if (isInput(w, Field::PHI) && !fromAngle(w, s)) return false;
   if (isInput(w, Field::K) && !fromCosine(w, s)) return false;
