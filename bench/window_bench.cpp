@@ -19,20 +19,18 @@
 #include <string>
 
 #include "bench/rows.h"
-#include "shell/form1.h"
+#include "shell/main_window.h"
 
 namespace ampelora::bench {
 namespace {
 
-constexpr const char* kFieldNames[kFieldCount] = {
-    "EditP", "EditQ", "EditS", "EditPHI", "EditK", "EditSIN", "EditTAN", "EditI", "EditV", "EditU"};
-
 // The window with its two boxes counted instead of shown: a box would wait for a click.
-class BenchForm : public TForm1 {
+class BenchForm : public MainWindow {
  public:
-  void showMessage(std::string_view) override { ++boxes; }
-  void showError(std::string_view) override { ++boxes; }
   int boxes = 0;
+
+ protected:
+  void showBox(bool, std::string_view) override { ++boxes; }
 };
 
 // Notes which fields received a paint event.
@@ -78,7 +76,7 @@ double threadSeconds() {
 
 void calculate(benchmark::State& state, const Setup& setup, const Row& row) {
   BenchForm& form = *setup.form;
-  form.findChild<QAction*>(QLatin1String(row.name))->trigger();
+  form.findChild<QAction*>(QLatin1String(objectName(row.item)))->trigger();
   std::bitset<kFieldCount> typed;
   for (const auto& [field, text] : row.typed) {
     if (text == nullptr) continue;
@@ -132,7 +130,7 @@ int main(int argc, char** argv) {
   PaintWatch watch;
   Setup setup{&form, &watch, {}, form.findChild<QPushButton*>(QStringLiteral("ButtonOK"))};
   for (int f = 0; f < ampelora::kFieldCount; ++f) {
-    setup.edits[f] = form.findChild<QLineEdit*>(QLatin1String(kFieldNames[f]));
+    setup.edits[f] = form.findChild<QLineEdit*>(QLatin1String(ampelora::kFieldNames[f]));
     watch.fields[f] = setup.edits[f];
     setup.edits[f]->installEventFilter(&watch);
   }
@@ -141,7 +139,7 @@ int main(int argc, char** argv) {
 
   for (const Row& row : kRows) {
     benchmark::RegisterBenchmark(
-        (std::string("calculate/window/") + row.name).c_str(),
+        (std::string("calculate/window/") + objectName(row.item)).c_str(),
         [&setup, &row](benchmark::State& state) { calculate(state, setup, row); })
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);

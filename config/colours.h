@@ -7,13 +7,13 @@
 namespace ampelora {
 
 inline void setInputColours(Window& w, Field f) {
-  w.setBackground(f, clYellow);
-  w.setForeground(f, clBlue);
+  w.setBackground(f, kYellow);
+  w.setForeground(f, kBlue);
 }
 
 inline void setOutputColours(Window& w, Field f) {
-  w.setBackground(f, clWhite);
-  w.setForeground(f, clRed);
+  w.setBackground(f, kWhite);
+  w.setForeground(f, kRed);
 }
 
 }  // namespace ampelora

@@ -6,28 +6,28 @@ namespace ampelora {
 
 // clang-format off
 const std::array<Configuration, kConfigurationCount> kConfigurations{{
-  //                                                        P      Q      S      k      I      V
-  {Item::PQ1,  "(P , Q)  ->  (S , k)",     "PQ1",  true,  true,  false, false, false, false},
-  {Item::PS1,  "(P , S)  ->  (Q , k)",     "PS1",  true,  false, true,  false, false, false},
-  {Item::Pk1,  "(P, k)  ->  (Q , S)",      "Pk1",  true,  false, false, true,  false, false},
-  {Item::QS1,  "(Q , S)  ->  (P , k)",     "QS1",  false, true,  true,  false, false, false},
-  {Item::Qk1,  "(Q , k)  ->  (P , S)",     "Qk1",  false, true,  false, true,  false, false},
-  {Item::Sk1,  "(S , k)  ->  (P , Q)",     "Sk1",  false, false, true,  true,  false, false},
-  {Item::PQI1, "(P, Q , I)  -> (S, k, V)", "PQI1", true,  true,  false, false, true,  false},
-  {Item::PSI1, "(P, S, I) -> (Q, k, V)",   "PSI1", true,  false, true,  false, true,  false},
-  {Item::PkI1, "(P, k, I) -> (Q, S, V)",   "PkI1", true,  false, false, true,  true,  false},
-  {Item::QSI1, "(Q, S, I) -> (P, k, V)",   "QSI1", false, true,  true,  false, true,  false},
-  {Item::QkI1, "(Q, k, I) -> (P, S, V)",   "QkI1", false, true,  false, true,  true,  false},
-  {Item::SkI1, "(S, k ,I) -> (P, Q, V)",   "SkI1", false, false, true,  true,  true,  false},
-  {Item::PQV1, "(P, Q, V) -> (S, k, I)",   "PQV1", true,  true,  false, false, false, true},
-  {Item::PSV1, "(P, S, V) -> (Q, k, I)",   "PSV1", true,  false, true,  false, false, true},
-  {Item::PkV1, "(P, k, V) -> (Q, S, I)",   "PkV1", true,  false, false, true,  false, true},
-  {Item::QSV1, "(Q, S, V) -> (P, k , I)",  "QSV1", false, true,  true,  false, false, true},
-  {Item::QkI2, "(Q, k, V) -> (P, S , I)",  "QkI2", false, true,  false, true,  false, true},
-  {Item::SkV1, "(S, k, V) -> (P, Q, I)",   "SkV1", false, false, true,  true,  false, true},
-  {Item::IVP1, "(I, V, P) -> (Q, S, k)",   "IVP1", true,  false, false, false, true,  true},
-  {Item::IVQ1, "(I, V, Q) -> (P, S, k)",   "IVQ1", false, true,  false, false, true,  true},
-  {Item::IVk1, "(I, V, k) -> (P, Q, S)",   "IVk1", false, false, false, true,  true,  true},
+  //                                              P      Q      S      k      I      V
+  {Item::PQ1,  "(P , Q)  ->  (S , k)",     true,  true,  false, false, false, false},
+  {Item::PS1,  "(P , S)  ->  (Q , k)",     true,  false, true,  false, false, false},
+  {Item::Pk1,  "(P, k)  ->  (Q , S)",      true,  false, false, true,  false, false},
+  {Item::QS1,  "(Q , S)  ->  (P , k)",     false, true,  true,  false, false, false},
+  {Item::Qk1,  "(Q , k)  ->  (P , S)",     false, true,  false, true,  false, false},
+  {Item::Sk1,  "(S , k)  ->  (P , Q)",     false, false, true,  true,  false, false},
+  {Item::PQI1, "(P, Q , I)  -> (S, k, V)", true,  true,  false, false, true,  false},
+  {Item::PSI1, "(P, S, I) -> (Q, k, V)",   true,  false, true,  false, true,  false},
+  {Item::PkI1, "(P, k, I) -> (Q, S, V)",   true,  false, false, true,  true,  false},
+  {Item::QSI1, "(Q, S, I) -> (P, k, V)",   false, true,  true,  false, true,  false},
+  {Item::QkI1, "(Q, k, I) -> (P, S, V)",   false, true,  false, true,  true,  false},
+  {Item::SkI1, "(S, k ,I) -> (P, Q, V)",   false, false, true,  true,  true,  false},
+  {Item::PQV1, "(P, Q, V) -> (S, k, I)",   true,  true,  false, false, false, true},
+  {Item::PSV1, "(P, S, V) -> (Q, k, I)",   true,  false, true,  false, false, true},
+  {Item::PkV1, "(P, k, V) -> (Q, S, I)",   true,  false, false, true,  false, true},
+  {Item::QSV1, "(Q, S, V) -> (P, k , I)",  false, true,  true,  false, false, true},
+  {Item::QkI2, "(Q, k, V) -> (P, S , I)",  false, true,  false, true,  false, true},
+  {Item::SkV1, "(S, k, V) -> (P, Q, I)",   false, false, true,  true,  false, true},
+  {Item::IVP1, "(I, V, P) -> (Q, S, k)",   true,  false, false, false, true,  true},
+  {Item::IVQ1, "(I, V, Q) -> (P, S, k)",   false, true,  false, false, true,  true},
+  {Item::IVk1, "(I, V, k) -> (P, Q, S)",   false, false, false, true,  true,  true},
 }};
 // clang-format on
 
@@ -94,27 +94,5 @@ void configure(Window& w, int position) {
                   Field::I, Field::V, Field::U})
     w.setText(f, "");
 }
-
-void PQ1Click(Window& w) { configure(w, 0); }
-void PS1Click(Window& w) { configure(w, 1); }
-void Pk1Click(Window& w) { configure(w, 2); }
-void QS1Click(Window& w) { configure(w, 3); }
-void Qk1Click(Window& w) { configure(w, 4); }
-void Sk1Click(Window& w) { configure(w, 5); }
-void PQI1Click(Window& w) { configure(w, 6); }
-void PSI1Click(Window& w) { configure(w, 7); }
-void PkI1Click(Window& w) { configure(w, 8); }
-void QSI1Click(Window& w) { configure(w, 9); }
-void QkI1Click(Window& w) { configure(w, 10); }
-void SkI1Click(Window& w) { configure(w, 11); }
-void PQV1Click(Window& w) { configure(w, 12); }
-void PSV1Click(Window& w) { configure(w, 13); }
-void PkV1Click(Window& w) { configure(w, 14); }
-void QSV1Click(Window& w) { configure(w, 15); }
-void QkI2Click(Window& w) { configure(w, 16); }
-void SkV1Click(Window& w) { configure(w, 17); }
-void IVP1Click(Window& w) { configure(w, 18); }
-void IVQ1Click(Window& w) { configure(w, 19); }
-void IVk1Click(Window& w) { configure(w, 20); }
 
 }  // namespace ampelora

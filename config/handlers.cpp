@@ -6,19 +6,15 @@
 namespace ampelora {
 
 void radioClicked(Window& w, Radio r) {
-  switch (r) {
-    case Radio::PHI: return RadioButtonPHIClick(w);
-    case Radio::COS: return RadioButtonCOSClick(w);
-    case Radio::SIN: return RadioButtonSINClick(w);
-    case Radio::TAN: return RadioButtonTANClick(w);
-    case Radio::V: return RadioButtonVClick(w);
-    case Radio::U: return RadioButtonUClick(w);
-  }
+  if (r == Radio::V || r == Radio::U)
+    setVoltageMode(w, r);
+  else
+    setPowerFactorMode(w, r);
 }
 
 void menuItemClicked(Window& w, Item i) {
-  if (i == Item::monophas1) return monophas1Click(w);
-  if (i == Item::triphas1) return triphas1Click(w);
+  if (i == Item::monophas1) return chooseSinglePhase(w);
+  if (i == Item::triphas1) return chooseThreePhase(w);
   configure(w, static_cast<int>(i));
 }
 

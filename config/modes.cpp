@@ -7,23 +7,23 @@ constexpr Field kFactorFields[] = {Field::PHI, Field::K, Field::SIN, Field::TAN}
 
 // Makes the field of the chosen power-factor form the one writable field, in the
 // input colours, and empties all four.
-void setPowerFactorMode(Window& w, Field input) {
+void typePowerFactorIn(Window& w, Field input) {
   for (Field f : kFactorFields) w.setText(f, "");
   for (Field f : kFactorFields) w.setReadOnly(f, f != input);
-  for (Field f : kFactorFields) w.setForeground(f, f == input ? clBlue : clRed);
-  for (Field f : kFactorFields) w.setBackground(f, f == input ? clYellow : clWhite);
+  for (Field f : kFactorFields) w.setForeground(f, f == input ? kBlue : kRed);
+  for (Field f : kFactorFields) w.setBackground(f, f == input ? kYellow : kWhite);
 }
 
 // Makes one voltage field the typed one; both are emptied.
-void setVoltageMode(Window& w, Field input, Field other) {
+void typeVoltageIn(Window& w, Field input, Field other) {
   w.setText(Field::V, "");
   w.setText(Field::U, "");
   w.setReadOnly(input, false);
   w.setReadOnly(other, true);
-  w.setForeground(other, clRed);
-  w.setForeground(input, clBlue);
-  w.setBackground(other, clWhite);
-  w.setBackground(input, clYellow);
+  w.setForeground(other, kRed);
+  w.setForeground(input, kBlue);
+  w.setBackground(other, kWhite);
+  w.setBackground(input, kYellow);
 }
 
 // After a regime change: both voltages emptied, white backgrounds, and the yellow
@@ -31,29 +31,37 @@ void setVoltageMode(Window& w, Field input, Field other) {
 void resetVoltageFields(Window& w) {
   w.setText(Field::V, "");
   w.setText(Field::U, "");
-  w.setBackground(Field::U, clWhite);
-  w.setBackground(Field::V, clWhite);
+  w.setBackground(Field::U, kWhite);
+  w.setBackground(Field::V, kWhite);
   if (w.enabled(Group::V)) {
-    w.setBackground(Field::V, clYellow);
-    w.setBackground(Field::U, clWhite);
+    w.setBackground(Field::V, kYellow);
+    w.setBackground(Field::U, kWhite);
   }
 }
 
 }  // namespace
 
-void RadioButtonPHIClick(Window& w) { setPowerFactorMode(w, Field::PHI); }
-void RadioButtonCOSClick(Window& w) { setPowerFactorMode(w, Field::K); }
-void RadioButtonSINClick(Window& w) { setPowerFactorMode(w, Field::SIN); }
-void RadioButtonTANClick(Window& w) { setPowerFactorMode(w, Field::TAN); }
+void setPowerFactorMode(Window& w, Radio form) {
+  switch (form) {
+    case Radio::COS: return typePowerFactorIn(w, Field::K);
+    case Radio::SIN: return typePowerFactorIn(w, Field::SIN);
+    case Radio::TAN: return typePowerFactorIn(w, Field::TAN);
+    default: return typePowerFactorIn(w, Field::PHI);
+  }
+}
 
-void RadioButtonVClick(Window& w) { setVoltageMode(w, Field::V, Field::U); }
-void RadioButtonUClick(Window& w) { setVoltageMode(w, Field::U, Field::V); }
+void setVoltageMode(Window& w, Radio form) {
+  if (form == Radio::U)
+    typeVoltageIn(w, Field::U, Field::V);
+  else
+    typeVoltageIn(w, Field::V, Field::U);
+}
 
-void monophas1Click(Window& w) {
+void chooseSinglePhase(Window& w) {
   if (w.checked(Item::monophas1)) return;
   w.setEnabled(Radio::U, false);
   w.setChecked(Radio::U, false);
-  w.setChecked(Radio::V, true);  // runs RadioButtonVClick when U was the mode
+  w.setChecked(Radio::V, true);  // runs setVoltageMode when U was the mode
   w.setChecked(Item::triphas1, false);
   w.setChecked(Item::monophas1, true);
   w.setVisible(Radio::U, false);
@@ -61,7 +69,7 @@ void monophas1Click(Window& w) {
   resetVoltageFields(w);
 }
 
-void triphas1Click(Window& w) {
+void chooseThreePhase(Window& w) {
   if (!w.checked(Item::monophas1)) return;
   w.setEnabled(Radio::U, true);
   w.setChecked(Item::triphas1, true);

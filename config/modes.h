@@ -5,19 +5,18 @@
 
 namespace ampelora {
 
-// Power-factor input mode: the field of the clicked button becomes the one writable
-// field, in the input colours; all four fields are emptied.
-void RadioButtonPHIClick(Window& w);
-void RadioButtonCOSClick(Window& w);
-void RadioButtonSINClick(Window& w);
-void RadioButtonTANClick(Window& w);
+// Power-factor input mode, run when one of the four buttons of the power-factor group
+// becomes the checked one: the field of that form becomes the one writable field, in
+// the input colours; all four fields are emptied.
+void setPowerFactorMode(Window& w, Radio form);
 
-// Voltage input mode: V or U typed.
-void RadioButtonVClick(Window& w);
-void RadioButtonUClick(Window& w);
+// Voltage input mode, run when "V (volts)" or "U (volts)" becomes the checked one: the
+// field of that voltage becomes the writable one, in the input colours; both emptied.
+void setVoltageMode(Window& w, Radio form);
 
-// Regime: single-phase or three-phase.
-void monophas1Click(Window& w);
-void triphas1Click(Window& w);
+// Regime: single-phase (V alone, U hidden) or three-phase. Choosing the current regime
+// changes nothing.
+void chooseSinglePhase(Window& w);
+void chooseThreePhase(Window& w);
 
 }  // namespace ampelora

@@ -8,6 +8,14 @@
 namespace ampelora {
 namespace {
 
+// The solvers of a configuration; the second is null where one solver does the whole
+// calculation.
+struct DispatchRow {
+  Solver first;
+  Solver second;
+};
+
+// By position in the "Configuration" menu.
 constexpr std::array<DispatchRow, kConfigurationCount> kRows{{
     {SolvePQ, nullptr},  // (P , Q)  ->  (S , k)
     {SolvePS, nullptr},  // (P , S)  ->  (Q , k)
@@ -45,9 +53,7 @@ void runRows(Window& w, Store& s) {
 
 }  // namespace
 
-const DispatchRow& dispatchRow(int position) { return kRows.at(position); }
-
-void ButtonOKClick(Window& w, Store& s) {
+void calculate(Window& w, Store& s) {
   try {
     runRows(w, s);
   } catch (const CalculationError& e) {

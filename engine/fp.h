@@ -24,7 +24,7 @@ inline constexpr Wide kOneOverPi = 0.31830988618379068395L;
 [[noreturn]] void fault(FaultKind kind);
 
 // Rounds a result to double, as when it is stored or passed to a routine.
-inline double store(Wide x) {
+inline double toDouble(Wide x) {
   const double d = static_cast<double>(x);
   if (std::isnan(d)) fault(FaultKind::InvalidOperation);
   if (std::isinf(d)) fault(FaultKind::Overflow);
@@ -48,7 +48,7 @@ inline double sqrt(double x) {
 // rounded, it would lose the digits that make the root agree with the powers it came
 // from, and a sine computed from it could leave [-1, 1].
 inline double sqrtOfSquares(Wide sum) {
-  const double rounded = store(sum);
+  const double rounded = toDouble(sum);
   if (rounded > 0 && rounded < DBL_MIN) return static_cast<double>(std::sqrt(sum));
   return sqrt(rounded);
 }
@@ -56,10 +56,10 @@ inline double sqrtOfSquares(Wide sum) {
 // Degrees to radians: times pi, then times 1/180. Radians to degrees: times 180,
 // then times 1/pi. The result is rounded to double.
 inline double toRadians(double degrees) {
-  return store(static_cast<Wide>(degrees) * kPi * kOneOver180);
+  return toDouble(static_cast<Wide>(degrees) * kPi * kOneOver180);
 }
 inline double toDegrees(double radians) {
-  return store(static_cast<Wide>(radians) * 180 * kOneOverPi);
+  return toDouble(static_cast<Wide>(radians) * 180 * kOneOverPi);
 }
 
 // The trigonometric routines on an angle in degrees, and the inverse routines giving

@@ -15,18 +15,18 @@ void writeTangent(Window& w, bool infinite, double tangent, double sign) {
 }
 
 double tangentOfCosineAngle(double phi, double sinPhi, double k) {
-  if (std::abs(phi) == 90 && k != 0) return fp::store(fp::div(sinPhi, k));
+  if (std::abs(phi) == 90 && k != 0) return fp::toDouble(fp::div(sinPhi, k));
   return fp::tanDeg(phi);
 }
 
 double angleOfSine(double sine, bool left) {
   if (!left) return fp::asinDeg(sine);
-  return fp::toDegrees(fp::store(fp::kPi - static_cast<fp::Wide>(std::asin(sine))));
+  return fp::toDegrees(fp::toDouble(fp::kPi - static_cast<fp::Wide>(std::asin(sine))));
 }
 
 double angleOfTangent(double tangent, bool left) {
   if (!left) return fp::atanDeg(tangent);
-  return fp::toDegrees(fp::store(static_cast<fp::Wide>(std::atan(tangent)) + fp::kPi));
+  return fp::toDegrees(fp::toDouble(static_cast<fp::Wide>(std::atan(tangent)) + fp::kPi));
 }
 
 }  // namespace ampelora

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "fields.h"
+#include "refusals.h"
 #include "fp.h"
 #include "solvers.h"
 
@@ -24,13 +25,13 @@ bool singlePhase(const Window& w) { return w.checked(Item::monophas1); }
 bool readVoltage(Window& w, Store& s) {
   if (w.checked(Radio::V)) {
     s.V = readField(w, Field::V);
-    s.U = fp::store(kSqrt3 * s.V);
-    if (!(s.V > 0)) return refuse(w, "La tension efficace doit être positive !");
+    s.U = fp::toDouble(kSqrt3 * s.V);
+    if (!(s.V > 0)) return refuse(w, refusal::kVoltagePositive);
   }
   if (w.checked(Radio::U)) {
     s.U = readField(w, Field::U);
-    s.V = fp::store(fp::div(s.U, kSqrt3));
-    if (!(s.U > 0)) return refuse(w, "La tension efficace doit être positive !");
+    s.V = fp::toDouble(fp::div(s.U, kSqrt3));
+    if (!(s.U > 0)) return refuse(w, refusal::kVoltagePositive);
   }
   return true;
 }
@@ -40,15 +41,15 @@ bool readVoltage(Window& w, Store& s) {
 bool SolveVoltage(Window& w, Store& s) {
   s.I = readField(w, Field::I);
   s.S = readField(w, Field::S);
-  if (!(s.I > 0)) return refuse(w, "Le courant efficace doit être positif !");
+  if (!(s.I > 0)) return refuse(w, refusal::kCurrentPositive);
   if (singlePhase(w)) {
-    s.V = fp::store(fp::div(s.S, s.I));
+    s.V = fp::toDouble(fp::div(s.S, s.I));
     writeField(w, Field::V, s.V);
     writeText(w, Field::U, "");
     return true;
   }
-  s.V = fp::store(fp::div(s.S, 3 * Wide{s.I}));
-  s.U = fp::store(kSqrt3 * s.V);
+  s.V = fp::toDouble(fp::div(s.S, 3 * Wide{s.I}));
+  s.U = fp::toDouble(kSqrt3 * s.V);
   writeField(w, Field::V, s.V);
   writeField(w, Field::U, s.U);
   return true;
@@ -58,11 +59,11 @@ bool SolveCurrent(Window& w, Store& s) {
   s.S = readField(w, Field::S);
   if (!readVoltage(w, s)) return false;
   if (singlePhase(w)) {
-    s.I = fp::store(fp::div(s.S, s.V));
+    s.I = fp::toDouble(fp::div(s.S, s.V));
     writeField(w, Field::I, s.I);
     return true;
   }
-  s.I = fp::store(fp::div(s.S, 3 * Wide{s.V}));
+  s.I = fp::toDouble(fp::div(s.S, 3 * Wide{s.V}));
   writeField(w, Field::V, s.V);
   writeField(w, Field::U, s.U);
   writeField(w, Field::I, s.I);
@@ -71,14 +72,14 @@ bool SolveCurrent(Window& w, Store& s) {
 
 bool SolveApparent(Window& w, Store& s) {
   s.I = readField(w, Field::I);
-  if (!(s.I > 0)) return refuse(w, "Le courant efficace doit être positif !");
+  if (!(s.I > 0)) return refuse(w, refusal::kCurrentPositive);
   if (!readVoltage(w, s)) return false;
   if (singlePhase(w)) {
-    s.S = fp::store(Wide{s.V} * s.I);
+    s.S = fp::toDouble(Wide{s.V} * s.I);
     writeField(w, Field::S, s.S);
     return true;
   }
-  s.S = fp::store(3 * Wide{s.V} * s.I);
+  s.S = fp::toDouble(3 * Wide{s.V} * s.I);
   writeField(w, Field::S, s.S);
   writeField(w, Field::V, s.V);
   writeField(w, Field::U, s.U);

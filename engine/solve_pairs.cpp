@@ -1,5 +1,6 @@
 // The power triangle from two of the three powers.
 #include "fields.h"
+#include "refusals.h"
 #include "fp.h"
 #include "power_factor.h"
 #include "solvers.h"
@@ -11,11 +12,11 @@ using fp::Wide;
 bool SolvePQ(Window& w, Store& s) {
   s.P = readField(w, Field::P);
   s.Q = readField(w, Field::Q);
-  if (s.P == 0 && s.Q == 0) return refuse(w, "P et Q doivent être différents de 0 !");
+  if (s.P == 0 && s.Q == 0) return refuse(w, refusal::kPAndQNonZero);
   s.S = fp::sqrtOfSquares(Wide{s.P} * s.P + Wide{s.Q} * s.Q);
-  s.K = fp::store(fp::div(s.P, s.S));
-  s.SinPhi = fp::store(fp::div(s.Q, s.S));
-  if (s.P != 0) s.TanPhi = fp::store(fp::div(s.Q, s.P));
+  s.K = fp::toDouble(fp::div(s.P, s.S));
+  s.SinPhi = fp::toDouble(fp::div(s.Q, s.S));
+  if (s.P != 0) s.TanPhi = fp::toDouble(fp::div(s.Q, s.P));
   s.Phi = angleOfSine(s.SinPhi, s.P < 0);
 
   writeField(w, Field::S, s.S);
@@ -29,13 +30,13 @@ bool SolvePQ(Window& w, Store& s) {
 bool SolvePS(Window& w, Store& s) {
   s.P = readField(w, Field::P);
   s.S = readField(w, Field::S);
-  if (!(s.S > 0)) return refuse(w, "S doit être positive !");
-  if (std::abs(s.P) > s.S) return refuse(w, "S doit être supérieure à |P| !");
+  if (!(s.S > 0)) return refuse(w, refusal::kSPositive);
+  if (std::abs(s.P) > s.S) return refuse(w, refusal::kSAboveP);
   s.Q = fp::sqrtOfSquares(Wide{s.S} * s.S - Wide{s.P} * s.P);
-  s.K = fp::store(fp::div(s.P, s.S));
-  s.SinPhi = fp::store(fp::div(s.Q, s.S));
+  s.K = fp::toDouble(fp::div(s.P, s.S));
+  s.SinPhi = fp::toDouble(fp::div(s.Q, s.S));
   s.Phi = angleOfSine(s.SinPhi, s.P < 0);
-  if (s.P != 0) s.TanPhi = fp::store(fp::div(s.Q, s.P));
+  if (s.P != 0) s.TanPhi = fp::toDouble(fp::div(s.Q, s.P));
 
   writeField(w, Field::Q, s.Q);
   writeField(w, Field::K, s.K);
@@ -48,13 +49,13 @@ bool SolvePS(Window& w, Store& s) {
 bool SolveQS(Window& w, Store& s) {
   s.Q = readField(w, Field::Q);
   s.S = readField(w, Field::S);
-  if (!(s.S > 0)) return refuse(w, "S doit être positive !");
-  if (std::abs(s.Q) > s.S) return refuse(w, "S doit être supérieure à |Q| !");
+  if (!(s.S > 0)) return refuse(w, refusal::kSPositive);
+  if (std::abs(s.Q) > s.S) return refuse(w, refusal::kSAboveQ);
   s.P = fp::sqrtOfSquares(Wide{s.S} * s.S - Wide{s.Q} * s.Q);
-  s.K = fp::store(fp::div(s.P, s.S));
-  s.SinPhi = fp::store(fp::div(s.Q, s.S));
+  s.K = fp::toDouble(fp::div(s.P, s.S));
+  s.SinPhi = fp::toDouble(fp::div(s.Q, s.S));
   s.Phi = fp::asinDeg(s.SinPhi);
-  if (s.P != 0) s.TanPhi = fp::store(fp::div(s.Q, s.P));
+  if (s.P != 0) s.TanPhi = fp::toDouble(fp::div(s.Q, s.P));
 
   writeField(w, Field::P, s.P);
   writeField(w, Field::K, s.K);

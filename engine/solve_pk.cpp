@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "fields.h"
+#include "refusals.h"
 #include "fp.h"
 #include "power_factor.h"
 #include "solvers.h"
@@ -19,22 +20,22 @@ namespace {
 bool fromAngle(Window& w, Store& s) {
   s.Phi = readField(w, Field::PHI);
   if (std::abs(s.Phi) >= 360)
-    return refuse(w, "Le déphasage doit être compris entre -360° et +360 !");
+    return refuse(w, refusal::kPhiWithinTurn);
   s.SinPhi = fp::sinDeg(s.Phi);
   if (std::abs(s.Phi) == 90 || std::abs(s.Phi) == 270)
-    return refuse(w, "Le |déphasage| doit être différent de 90° !");
+    return refuse(w, refusal::kPhiNot90);
   s.K = fp::cosDeg(s.Phi);
-  if (s.K <= 0 && s.P > 0) return refuse(w, "Le déphasage doit être compris entre -90° et +90° !");
-  if (s.K >= 0 && s.P < 0) return refuse(w, "Le déphasage doit être compris entre +90° et +270° !");
+  if (s.K <= 0 && s.P > 0) return refuse(w, refusal::kPhiRightHalf);
+  if (s.K >= 0 && s.P < 0) return refuse(w, refusal::kPhiLeftHalf);
   s.TanPhi = fp::tanDeg(s.Phi);
   return true;
 }
 
 bool fromCosine(Window& w, Store& s) {
   s.K = readField(w, Field::K);
-  if (std::abs(s.K) > 1) return refuse(w, "|k| doit être inférieur à 1 !");
-  if (s.K <= 0 && s.P > 0) return refuse(w, "k doit être positif !");
-  if (s.K >= 0 && s.P < 0) return refuse(w, "k doit être négatif !");
+  if (std::abs(s.K) > 1) return refuse(w, refusal::kKBelow1);
+  if (s.K <= 0 && s.P > 0) return refuse(w, refusal::kKPositive);
+  if (s.K >= 0 && s.P < 0) return refuse(w, refusal::kKNegative);
   s.Phi = fp::acosDeg(s.K);
   s.SinPhi = fp::sinDeg(s.Phi);
   s.TanPhi = tangentOfCosineAngle(s.Phi, s.SinPhi, s.K);
@@ -43,7 +44,7 @@ bool fromCosine(Window& w, Store& s) {
 
 bool fromSine(Window& w, Store& s) {
   s.SinPhi = readField(w, Field::SIN);
-  if (std::abs(s.SinPhi) >= 1) return refuse(w, "Le sinus doit être compris entre -1 et +1 !");
+  if (std::abs(s.SinPhi) >= 1) return refuse(w, refusal::kSinWithin1);
   s.Phi = angleOfSine(s.SinPhi, s.P < 0);
   s.K = fp::cosDeg(s.Phi);
   s.TanPhi = fp::tanDeg(s.Phi);
@@ -61,14 +62,14 @@ void fromTangent(Window& w, Store& s) {
 
 bool SolvePk(Window& w, Store& s) {
   s.P = readField(w, Field::P);
-  if (s.P == 0) return refuse(w, "P doit être différente de 0 W !");
+  if (s.P == 0) return refuse(w, refusal::kPNonZero);
   // Every writable form runs in turn; the last one decides the power factor.
   if (isInput(w, Field::PHI) && !fromAngle(w, s)) return false;
   if (isInput(w, Field::K) && !fromCosine(w, s)) return false;
   if (isInput(w, Field::SIN) && !fromSine(w, s)) return false;
   if (isInput(w, Field::TAN)) fromTangent(w, s);
 
-  s.Q = fp::store(Wide{s.P} * s.TanPhi);
+  s.Q = fp::toDouble(Wide{s.P} * s.TanPhi);
   s.S = fp::sqrtOfSquares(Wide{s.P} * s.P + Wide{s.Q} * s.Q);
 
   writeField(w, Field::Q, s.Q);

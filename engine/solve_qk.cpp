@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "fields.h"
+#include "refusals.h"
 #include "fp.h"
 #include "power_factor.h"
 #include "solvers.h"
@@ -23,8 +24,8 @@ void rightAngle(Store& s) {
 
 // P = Q / tan phi, then S = P / k with the stored P.
 void powersFromTangent(Store& s) {
-  s.P = fp::store(fp::div(s.Q, s.TanPhi));
-  s.S = fp::store(fp::div(s.P, s.K));
+  s.P = fp::toDouble(fp::div(s.Q, s.TanPhi));
+  s.S = fp::toDouble(fp::div(s.P, s.K));
 }
 
 // The results in the order of the angle, sine and tangent modes; the tangent is shown
@@ -45,12 +46,12 @@ bool fromAngle(Window& w, Store& s) {
   s.Phi = readField(w, Field::PHI);
   const double phi = s.Phi;
   if (std::abs(phi) >= 360)
-    return refuse(w, "Le déphasage doit être compris entre -360° et +360 !");
-  if (phi == 0 || phi == 180 || phi == -180) return refuse(w, "Le déphasage doit être différent !");
+    return refuse(w, refusal::kPhiWithinTurn);
+  if (phi == 0 || phi == 180 || phi == -180) return refuse(w, refusal::kPhiNotFlat);
   const bool lowerHalf = (phi >= 180 && phi <= 360) || (phi >= -180 && phi <= 0);
   const bool upperHalf = (phi >= 0 && phi <= 180) || (phi >= -360 && phi <= -180);
-  if (s.Q > 0 && lowerHalf) return refuse(w, "Le déphasage doit être compris entre 0 et +180° !");
-  if (s.Q < 0 && upperHalf) return refuse(w, "Le déphasage doit être compris entre -180° et 0° !");
+  if (s.Q > 0 && lowerHalf) return refuse(w, refusal::kPhiUpperHalf);
+  if (s.Q < 0 && upperHalf) return refuse(w, refusal::kPhiLowerHalf);
   s.SinPhi = fp::sinDeg(phi);
   s.K = fp::cosDeg(phi);
   s.TanPhi = fp::tanDeg(phi);
@@ -68,7 +69,7 @@ bool fromAngle(Window& w, Store& s) {
 
 bool fromCosine(Window& w, Store& s) {
   s.K = readField(w, Field::K);
-  if (std::abs(s.K) >= 1) return refuse(w, "|k| doit être inférieur à 1 !");
+  if (std::abs(s.K) >= 1) return refuse(w, refusal::kKBelow1);
   s.Phi = fp::acosDeg(s.K);
   if (s.Q < 0) s.Phi = -s.Phi;
   s.SinPhi = fp::sinDeg(s.Phi);
@@ -91,10 +92,10 @@ bool fromCosine(Window& w, Store& s) {
 
 bool fromSine(Window& w, Store& s) {
   s.SinPhi = readField(w, Field::SIN);
-  if (std::abs(s.SinPhi) > 1) return refuse(w, "Le sinus doit être compris entre -1 et +1 !");
-  if (s.SinPhi == 0) return refuse(w, "Le sinus doit être différent de 0 !");
-  if (s.Q > 0 && s.SinPhi < 0) return refuse(w, "Le sinus doit être positif !");
-  if (s.Q < 0 && s.SinPhi > 0) return refuse(w, "Le sinus doit être négatif !");
+  if (std::abs(s.SinPhi) > 1) return refuse(w, refusal::kSinWithin1);
+  if (s.SinPhi == 0) return refuse(w, refusal::kSinNonZero);
+  if (s.Q > 0 && s.SinPhi < 0) return refuse(w, refusal::kSinPositive);
+  if (s.Q < 0 && s.SinPhi > 0) return refuse(w, refusal::kSinNegative);
   const bool right = std::abs(s.SinPhi) == 1;
   if (right) {
     s.Phi = s.SinPhi > 0 ? 90 : -90;
@@ -111,15 +112,15 @@ bool fromSine(Window& w, Store& s) {
 
 bool fromTangent(Window& w, Store& s) {
   s.TanPhi = readField(w, Field::TAN);
-  if (s.TanPhi == 0) return refuse(w, "La tangente doit être différente de 0 !");
+  if (s.TanPhi == 0) return refuse(w, refusal::kTanNonZero);
   // The arc tangent lies between -90 and 90 degrees; half a turn, in degrees, brings
   // it to the side of Q.
   s.Phi = fp::atanDeg(s.TanPhi);
-  if (s.Q >= 0 && s.TanPhi < 0) s.Phi = fp::store(Wide{s.Phi} + 180);
-  if (s.Q <= 0 && s.TanPhi > 0) s.Phi = fp::store(Wide{s.Phi} - 180);
+  if (s.Q >= 0 && s.TanPhi < 0) s.Phi = fp::toDouble(Wide{s.Phi} + 180);
+  if (s.Q <= 0 && s.TanPhi > 0) s.Phi = fp::toDouble(Wide{s.Phi} - 180);
   s.K = fp::cosDeg(s.Phi);
   s.SinPhi = fp::sinDeg(s.Phi);
-  s.P = fp::store(fp::div(s.Q, s.TanPhi));
+  s.P = fp::toDouble(fp::div(s.Q, s.TanPhi));
   s.S = fp::sqrtOfSquares(Wide{s.P} * s.P + Wide{s.Q} * s.Q);
   writeResults(w, s, false);
   return true;
@@ -129,7 +130,7 @@ bool fromTangent(Window& w, Store& s) {
 
 bool SolveQk(Window& w, Store& s) {
   s.Q = readField(w, Field::Q);
-  if (s.Q == 0) return refuse(w, "Q doit être différente de 0 var !");
+  if (s.Q == 0) return refuse(w, refusal::kQNonZero);
   // Every writable form runs in turn, each reading its field as the one before left it.
   if (isInput(w, Field::PHI) && !fromAngle(w, s)) return false;
   if (isInput(w, Field::K) && !fromCosine(w, s)) return false;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "fields.h"
+#include "refusals.h"
 #include "fp.h"
 #include "power_factor.h"
 #include "solvers.h"
@@ -15,8 +16,8 @@ using fp::Wide;
 namespace {
 
 void powersFromFactor(Store& s) {
-  s.Q = fp::store(Wide{s.S} * s.SinPhi);
-  s.P = fp::store(Wide{s.S} * s.K);
+  s.Q = fp::toDouble(Wide{s.S} * s.SinPhi);
+  s.P = fp::toDouble(Wide{s.S} * s.K);
 }
 
 // Each mode reads its form of the power factor and either refuses it (returning
@@ -25,7 +26,7 @@ void powersFromFactor(Store& s) {
 bool fromAngle(Window& w, Store& s) {
   s.Phi = readField(w, Field::PHI);
   if (std::abs(s.Phi) >= 360)
-    return refuse(w, "Le déphasage doit être compris entre -360° et +360 !");
+    return refuse(w, refusal::kPhiWithinTurn);
   const bool up = s.Phi == 90 || s.Phi == -270;
   const bool down = s.Phi == -90 || s.Phi == 270;
   if (up || down) {
@@ -47,7 +48,7 @@ bool fromAngle(Window& w, Store& s) {
 
 bool fromCosine(Window& w, Store& s) {
   s.K = readField(w, Field::K);
-  if (std::abs(s.K) > 1) return refuse(w, "|k| doit être inférieur à 1 !");
+  if (std::abs(s.K) > 1) return refuse(w, refusal::kKBelow1);
   s.Phi = fp::acosDeg(s.K);
   s.SinPhi = fp::sinDeg(s.Phi);
   const bool right = s.K == 0;
@@ -56,9 +57,9 @@ bool fromCosine(Window& w, Store& s) {
     s.Q = s.S;
   } else {
     s.TanPhi = tangentOfCosineAngle(s.Phi, s.SinPhi, s.K);
-    s.P = fp::store(Wide{s.S} * s.K);
+    s.P = fp::toDouble(Wide{s.S} * s.K);
     // At 0 and 180 degrees Q is exactly zero, not S times the sine of the rounded pi.
-    s.Q = std::abs(s.K) == 1 ? 0 : fp::store(Wide{s.S} * s.SinPhi);
+    s.Q = std::abs(s.K) == 1 ? 0 : fp::toDouble(Wide{s.S} * s.SinPhi);
   }
   writeTangent(w, right, s.TanPhi, 1);  // the arc cosine gives 90 degrees, never -90
   writeField(w, Field::P, s.P);
@@ -70,7 +71,7 @@ bool fromCosine(Window& w, Store& s) {
 
 bool fromSine(Window& w, Store& s) {
   s.SinPhi = readField(w, Field::SIN);
-  if (std::abs(s.SinPhi) > 1) return refuse(w, "Le sinus doit être compris entre -1 et +1 !");
+  if (std::abs(s.SinPhi) > 1) return refuse(w, refusal::kSinWithin1);
   const bool right = std::abs(s.SinPhi) == 1;
   if (right) {
     s.Phi = s.SinPhi > 0 ? 90 : -90;
@@ -108,7 +109,7 @@ void fromTangent(Window& w, Store& s) {
 
 bool SolveSk(Window& w, Store& s) {
   s.S = readField(w, Field::S);
-  if (!(s.S > 0)) return refuse(w, "S doit être positive !");
+  if (!(s.S > 0)) return refuse(w, refusal::kSPositive);
   // Every writable form runs in turn, each reading its field as the one before left it.
   if (isInput(w, Field::PHI) && !fromAngle(w, s)) return false;
   if (isInput(w, Field::K) && !fromCosine(w, s)) return false;

@@ -9,6 +9,8 @@
 
 namespace ampelora {
 
+using Solver = bool (*)(Window&, Store&);
+
 // Power pairs.
 [[nodiscard]] bool SolvePQ(Window& w, Store& s);
 [[nodiscard]] bool SolvePS(Window& w, Store& s);

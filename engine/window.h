@@ -3,26 +3,40 @@
 // in-memory fake. Nothing here depends on a toolkit.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace ampelora {
 
 // The ten quantity edit fields.
 enum class Field : std::uint8_t { P, Q, S, PHI, K, SIN, TAN, I, V, U };
 inline constexpr int kFieldCount = 10;
+inline constexpr std::array<Field, kFieldCount> kAllFields{
+    Field::P, Field::Q, Field::S, Field::PHI, Field::K, Field::SIN, Field::TAN, Field::I, Field::V, Field::U};
+// The object names of the controls, in enum order: the scenarios, the tests and
+// assistive technologies find the controls by them.
+inline constexpr std::array<const char*, kFieldCount> kFieldNames{
+    "EditP", "EditQ", "EditS", "EditPHI", "EditK", "EditSIN", "EditTAN", "EditI", "EditV", "EditU"};
 
 // The six quantity group boxes.
 enum class Group : std::uint8_t { P, Q, S, PHI, I, V };
 inline constexpr int kGroupCount = 6;
+inline constexpr std::array<const char*, kGroupCount> kGroupNames{
+    "GroupBoxP", "GroupBoxQ", "GroupBoxS", "GroupBoxPHI", "GroupBoxI", "GroupBoxV"};
 
 // The radio buttons: four in the power-factor group, two in the voltage group.
 enum class Radio : std::uint8_t { PHI, COS, SIN, TAN, V, U };
 inline constexpr int kRadioCount = 6;
+inline constexpr std::array<const char*, kRadioCount> kRadioNames{
+    "RadioButtonPHI", "RadioButtonCOS", "RadioButtonSIN",
+    "RadioButtonTAN", "RadioButtonV",   "RadioButtonU"};
 
 // Menu items. The first 21 are the "Configuration" items in menu order, so an item's
 // value is its position; then the two "Régime" items.
+// clang-format off
 enum class Item : std::uint8_t {
   PQ1, PS1, Pk1, QS1, Qk1, Sk1,
   PQI1, PSI1, PkI1, QSI1, QkI1, SkI1,
@@ -31,7 +45,27 @@ enum class Item : std::uint8_t {
   monophas1, triphas1,
 };
 inline constexpr int kConfigurationCount = 21;
+// clang-format on
 inline constexpr int kItemCount = 23;
+// clang-format off
+inline constexpr std::array<const char*, kItemCount> kItemNames{
+  "PQ1",  "PS1",  "Pk1",  "QS1",  "Qk1",  "Sk1",
+  "PQI1", "PSI1", "PkI1", "QSI1", "QkI1", "SkI1",
+  "PQV1", "PSV1", "PkV1", "QSV1", "QkI2", "SkV1",
+  "IVP1", "IVQ1", "IVk1",
+  "monophas1", "triphas1",
+};
+// clang-format on
+
+// The object name of a control or menu item.
+template <class Control>
+constexpr const char* objectName(Control c) {
+  const auto i = static_cast<std::size_t>(c);
+  if constexpr (std::is_same_v<Control, Field>) return kFieldNames[i];
+  else if constexpr (std::is_same_v<Control, Group>) return kGroupNames[i];
+  else if constexpr (std::is_same_v<Control, Radio>) return kRadioNames[i];
+  else return kItemNames[i];
+}
 
 // An RGB colour.
 struct Rgb {
@@ -39,10 +73,10 @@ struct Rgb {
   friend constexpr bool operator==(Rgb, Rgb) = default;
 };
 
-inline constexpr Rgb clYellow{255, 255, 0};
-inline constexpr Rgb clBlue{0, 0, 255};
-inline constexpr Rgb clRed{255, 0, 0};
-inline constexpr Rgb clWhite{255, 255, 255};
+inline constexpr Rgb kYellow{255, 255, 0};
+inline constexpr Rgb kBlue{0, 0, 255};
+inline constexpr Rgb kRed{255, 0, 0};
+inline constexpr Rgb kWhite{255, 255, 255};
 
 class Window {
  public:

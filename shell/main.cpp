@@ -4,9 +4,11 @@
 #include <QSize>
 #include <exception>
 
+#include "build_info.h"
 #include "engine/failure.h"
-#include "shell/application.h"
-#include "shell/form1.h"
+#include "shell/main_window.h"
+#include "shell/message_boxes.h"
+#include "shell/startup.h"
 
 int main(int argc, char* argv[]) {
   Q_INIT_RESOURCE(ampelora);
@@ -17,13 +19,13 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(applicationTitle(QCoreApplication::applicationFilePath()));
   QApplication::setStyle(QStringLiteral("Fusion"));
   // The id of the installed desktop entry, so that the desktop matches the window to it.
-  QApplication::setDesktopFileName(QStringLiteral("org.example.Ampelora"));
+  QApplication::setDesktopFileName(QLatin1String(build_info::kAppId));
   try {
-    TForm1 form;
-    form.show();
+    MainWindow window;
+    window.show();
     // The icon is decoded and handed to the window system only once the window is on
     // screen: decoding every size first made the window appear about a fifth later.
-    afterFirstExpose(&form, [] {
+    afterFirstExpose(&window, [] {
       // Every rendered size of the icon: the desktop picks a sharp one at any scale.
       QIcon icon;
       for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})

@@ -27,7 +27,7 @@
 #include "config/handlers.h"
 #include "engine/dispatch.h"
 #include "engine/numtext.h"
-#include "fake_window.h"
+#include "support/fake_window.h"
 
 namespace {
 
@@ -203,14 +203,6 @@ bool mayFault(Solver s, std::string_view box, double p) {
   return false;
 }
 
-const char* fieldName(Field f) {
-  static constexpr const char* kNames[] = {"EditP",   "EditQ",   "EditS", "EditPHI", "EditK",
-                                           "EditSIN", "EditTAN", "EditI", "EditV",   "EditU"};
-  return kNames[static_cast<int>(f)];
-}
-
-constexpr Field kAllFields[] = {Field::P,   Field::Q,   Field::S, Field::PHI, Field::K,
-                                Field::SIN, Field::TAN, Field::I, Field::V,   Field::U};
 
 Group groupOf(Field f) {
   switch (f) {
@@ -301,7 +293,7 @@ void UserWindow::setText(Field f, std::string_view t) {
                   isCanonicalNumber(t, separator);
   if (!ok) {
     FakeWindow::setText(f, t);
-    fail(*this, "the program writes " + quoted(t) + " into " + fieldName(f));
+    fail(*this, "the program writes " + quoted(t) + " into " + objectName(f));
   }
   events.push_back({false, f});
   FakeWindow::setText(f, t);
@@ -321,7 +313,7 @@ std::string describe(const UserWindow& w) {
   }
   out += "\n";
   for (const Field f : kAllFields) {
-    out += std::string("  ") + fieldName(f) + (w.readOnly(f) ? " (read-only) " : " ") +
+    out += std::string("  ") + objectName(f) + (w.readOnly(f) ? " (read-only) " : " ") +
            quoted(w.text(f)) + "\n";
   }
   for (const Box& b : w.boxes) {
@@ -398,7 +390,7 @@ bool tiny(long double x) { return x != 0 && std::fabs(x) < kTiny; }
 long double numberIn(const UserWindow& w, Field f) {
   const ReadResult r = readNumber(w.text(f), w.separator);
   if (r.status != ReadStatus::Ok)
-    fail(w, std::string("a result field is not a number: ") + fieldName(f));
+    fail(w, std::string("a result field is not a number: ") + objectName(f));
   return r.value;
 }
 
@@ -572,7 +564,7 @@ void calculate(UserWindow& w, Store& store) {
   w.clearRecords();
   w.events.clear();
   w.calculating = true;
-  ButtonOKClick(w, store);
+  calculate(w, store);
   w.calculating = false;
 
   FieldSet written = 0;

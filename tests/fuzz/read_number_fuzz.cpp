@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "engine/numtext.h"
+#include "support/number_text.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ using ampelora::formatNumber;
 using ampelora::readNumber;
 using ampelora::ReadResult;
 using ampelora::ReadStatus;
+using ampelora::testing::swapSeparators;
 
 [[noreturn]] void fail(const char* what, std::string_view text, char separator) {
   std::fprintf(stderr, "read_number_fuzz: %s\n  separator '%c', text (%zu bytes): \"", what,
@@ -42,17 +44,6 @@ bool same(const ReadResult& a, const ReadResult& b) {
   return a.value == b.value && std::signbit(a.value) == std::signbit(b.value);
 }
 
-std::string swapSeparators(std::string_view text) {
-  std::string swapped(text);
-  for (char& c : swapped) {
-    if (c == ',') {
-      c = '.';
-    } else if (c == '.') {
-      c = ',';
-    }
-  }
-  return swapped;
-}
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 

@@ -15,7 +15,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "shell/form1.h"
+#include "support/window_fixture.h"
 
 using namespace ampelora;
 
@@ -63,8 +63,6 @@ const Expected kControls[] = {
 };
 // clang-format on
 
-const char* const kFields[] = {"EditP",   "EditQ",   "EditS", "EditPHI", "EditK",
-                               "EditSIN", "EditTAN", "EditI", "EditV",   "EditU"};
 
 QString nameOf(const QObject* object) {
   QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(const_cast<QObject*>(object));
@@ -77,23 +75,10 @@ QAccessible::State stateOf(QObject* object) {
 
 }  // namespace
 
-class Accessibility : public QObject {
+class Accessibility : public QObject, ampelora::testing::WindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TForm1> form_;
-
-  template <class T = QWidget>
-  T* control(const char* name) const {
-    T* found = form_->findChild<T*>(QLatin1String(name));
-    if (found == nullptr) qFatal("no control %s", name);
-    return found;
-  }
-
-  void showActive() {
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-  }
 
   static void pressAlt(QWidget* widget) {
     QTest::keyPress(widget, Qt::Key_Alt, Qt::AltModifier);
@@ -102,8 +87,8 @@ class Accessibility : public QObject {
 
  private slots:
   void initTestCase() { QApplication::setStyle(QStringLiteral("Fusion")); }
-  void init() { form_ = std::make_unique<TForm1>(); }
-  void cleanup() { form_.reset(); }
+  void init() { createWindow(); }
+  void cleanup() { destroyWindow(); }
 
   void controlsCarryTheirNamesAndRoles_data() {
     QTest::addColumn<QString>("object");
@@ -141,11 +126,11 @@ class Accessibility : public QObject {
   }
 
   void windowAndMenusAreNamed() {
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(window_.get());
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Ampelora    1.0.3"));
 
-    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(form_->menuBar());
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(window_->menuBar());
     QCOMPARE(bar->role(), QAccessible::MenuBar);
     QStringList menus;
     for (int i = 0; i < bar->childCount(); ++i) {
@@ -155,7 +140,7 @@ class Accessibility : public QObject {
     QCOMPARE(menus, QStringList({"Configuration", QString::fromUtf8("Régime")}));
 
     // The items are named by their captions; the check mark is exposed.
-    for (QAction* top : form_->menuBar()->actions()) {
+    for (QAction* top : window_->menuBar()->actions()) {
       QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(top->menu());
       QCOMPARE(menu->childCount(), top->menu()->actions().size());
       for (int i = 0; i < menu->childCount(); ++i) {
@@ -172,11 +157,11 @@ class Accessibility : public QObject {
   // No caption holds a mnemonic and no item has a shortcut: Alt+letter does nothing,
   // and the label buddies below add no shortcut either.
   void nothingHasAShortcutOrAcceleratorLetter() {
-    for (const QAction* a : form_->findChildren<QAction*>()) {
+    for (const QAction* a : window_->findChildren<QAction*>()) {
       QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->text()));
       QVERIFY2(QKeySequence::mnemonic(a->text()).isEmpty(), qPrintable(a->text()));
     }
-    for (QWidget* w : form_->findChildren<QWidget*>()) {
+    for (QWidget* w : window_->findChildren<QWidget*>()) {
       QString caption;
       if (auto* label = qobject_cast<QLabel*>(w)) caption = label->text();
       if (auto* button = qobject_cast<QAbstractButton*>(w)) caption = button->text();
@@ -209,14 +194,14 @@ class Accessibility : public QObject {
   // disabled follows the group box; checked follows the radio buttons.
   void statesFollowTheControls() {
     const auto check = [this] {
-      for (const char* name : kFields) {
+      for (const char* name : kFieldNames) {
         auto* field = control<QLineEdit>(name);
         const QAccessible::State state = stateOf(field);
         QVERIFY2(bool(state.readOnly) == field->isReadOnly(), name);
         QVERIFY2(bool(state.disabled) == !field->isEnabled(), name);
         QVERIFY2(state.focusable, name);
       }
-      for (QRadioButton* radio : form_->findChildren<QRadioButton*>())
+      for (QRadioButton* radio : window_->findChildren<QRadioButton*>())
         QVERIFY2(bool(stateOf(radio).checked) == radio->isChecked(),
                  qPrintable(radio->objectName()));
     };
@@ -227,15 +212,15 @@ class Accessibility : public QObject {
     QVERIFY(stateOf(control("EditPHI")).disabled);
     QVERIFY(!stateOf(control("EditP")).disabled);
 
-    form_->setEnabled(Group::PHI, true);
-    form_->setChecked(Radio::COS, true);
+    window_->controls().setEnabled(Group::PHI, true);
+    window_->controls().setChecked(Radio::COS, true);
     check();
     QVERIFY(!stateOf(control("EditK")).readOnly);
     QVERIFY(stateOf(control("EditPHI")).readOnly);
     QVERIFY(!stateOf(control("EditPHI")).disabled);
     QVERIFY(stateOf(control("RadioButtonCOS")).checked);
 
-    form_->setReadOnly(Field::P, true);
+    window_->controls().setReadOnly(Field::P, true);
     QVERIFY(stateOf(control("EditP")).readOnly);
   }
 
@@ -243,7 +228,7 @@ class Accessibility : public QObject {
   // step is the name and role of the control reached, which reports itself focused.
   void tabOrderIsHeardControlByControl() {
     showActive();
-    for (Group g : {Group::S, Group::PHI, Group::I, Group::V}) form_->setEnabled(g, true);
+    for (Group g : {Group::S, Group::PHI, Group::I, Group::V}) window_->controls().setEnabled(g, true);
     control("EditI")->setFocus();
 
     QStringList heard;
@@ -282,38 +267,38 @@ class Accessibility : public QObject {
   // runs its handler; Tab then leaves from the newly checked button.
   void arrowKeysChooseTheRadioButtonInItsGroup() {
     showActive();
-    form_->setEnabled(Group::PHI, true);
-    form_->setEnabled(Group::V, true);
+    window_->controls().setEnabled(Group::PHI, true);
+    window_->controls().setEnabled(Group::V, true);
 
     control("RadioButtonPHI")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget(), control("RadioButtonCOS"));
-    QVERIFY(form_->checked(Radio::COS));
-    QVERIFY(!form_->readOnly(Field::K));
+    QVERIFY(window_->controls().checked(Radio::COS));
+    QVERIFY(!window_->controls().readOnly(Field::K));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget(), control("RadioButtonTAN"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     QCOMPARE(QApplication::focusWidget(), control("RadioButtonSIN"));
-    QVERIFY(form_->checked(Radio::SIN));
-    QVERIFY(!form_->readOnly(Field::SIN));
-    QVERIFY(form_->readOnly(Field::K));
+    QVERIFY(window_->controls().checked(Radio::SIN));
+    QVERIFY(!window_->controls().readOnly(Field::SIN));
+    QVERIFY(window_->controls().readOnly(Field::K));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), control("EditPHI"));
 
     control("RadioButtonV")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget(), control("RadioButtonU"));
-    QVERIFY(form_->checked(Radio::U));
-    QVERIFY(!form_->readOnly(Field::U));
-    QVERIFY(form_->readOnly(Field::V));
+    QVERIFY(window_->controls().checked(Radio::U));
+    QVERIFY(!window_->controls().readOnly(Field::U));
+    QVERIFY(window_->controls().readOnly(Field::V));
   }
 
   // Alt alone moves the focus to the menu bar; the arrow keys move between the menus
   // and open them, Enter chooses an item, Escape gives the focus back.
   void altLeadsToTheMenusByKeyboard() {
     showActive();
-    QMenuBar* bar = form_->menuBar();
+    QMenuBar* bar = window_->menuBar();
     auto* editP = control("EditP");
     editP->setFocus();
 
@@ -336,9 +321,9 @@ class Accessibility : public QObject {
     QCOMPARE(menu->activeAction()->objectName(), QStringLiteral("PS1"));
     QTest::keyClick(menu, Qt::Key_Return);
     QTRY_VERIFY(!menu->isVisible());
-    QVERIFY(form_->checked(Item::PS1));
-    QVERIFY(!form_->checked(Item::PQ1));
-    QVERIFY(form_->enabled(Group::S));
+    QVERIFY(window_->controls().checked(Item::PS1));
+    QVERIFY(!window_->controls().checked(Item::PQ1));
+    QVERIFY(window_->controls().enabled(Group::S));
   }
 };
 

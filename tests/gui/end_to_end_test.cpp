@@ -12,37 +12,27 @@
 #include <memory>
 #include <optional>
 
-#include "shell/form1.h"
-#include "tests/scenarios/user_input.h"
+#include "support/box_recorder.h"
+#include "support/window_fixture.h"
+#include "scenarios/user_input.h"
 
-using ampelora::scenarios::BoxRecorder;
+using ampelora::testing::BoxRecorder;
 using ampelora::scenarios::UserInput;
 
 namespace {
 
-const char* const kFields[] = {"EditP",   "EditQ",   "EditS", "EditPHI", "EditK",
-                               "EditSIN", "EditTAN", "EditI", "EditV",   "EditU"};
 
 // "NAME=TEXT" pairs: what to type, or what the fields show.
 using Entries = QStringList;
 
 }  // namespace
 
-class EndToEnd : public QObject {
+class EndToEnd : public QObject, ampelora::testing::WindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TForm1> form_;
   std::unique_ptr<UserInput> input_;
   std::unique_ptr<BoxRecorder> boxes_;
-
-  QObject* control(const QString& name) const {
-    for (QObject* o : form_->findChildren<QObject*>(name)) {
-      if (o->isWidgetType() || qobject_cast<QAction*>(o) != nullptr) return o;
-    }
-    qFatal("no control %s", qPrintable(name));
-  }
-  QLineEdit* field(const QString& name) const { return qobject_cast<QLineEdit*>(control(name)); }
 
   void useLocale(const QString& name) { QLocale::setDefault(QLocale(name)); }
 
@@ -50,7 +40,7 @@ class EndToEnd : public QObject {
   static QString local(QString text) { return text.replace(',', QLocale().decimalPoint()); }
 
   void click(const QString& name) {
-    QObject* c = control(name);
+    QObject* c = control<QObject>(name);
     if (auto* item = qobject_cast<QAction*>(c)) {
       QVERIFY(input_->clickMenuItem(item));
     } else {
@@ -74,12 +64,6 @@ class EndToEnd : public QObject {
   }
 
   // The texts of the ten quantity fields.
-  QStringList snapshot() const {
-    QStringList texts;
-    for (const char* name : kFields) texts << field(name)->text();
-    return texts;
-  }
-
   // The one box that the last action opened: its icon and text.
   void expectOneBox(QMessageBox::Icon icon, const QString& text) {
     QCOMPARE(boxes_->boxes.size(), std::size_t{1});
@@ -106,17 +90,17 @@ class EndToEnd : public QObject {
 
   void init() {
     useLocale("fr_FR");
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    input_ = std::make_unique<UserInput>(form_.get());
+    createWindow();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    input_ = std::make_unique<UserInput>(window_.get());
     boxes_ = std::make_unique<BoxRecorder>();
   }
 
   void cleanup() {
     boxes_.reset();
     input_.reset();
-    form_.reset();
+    destroyWindow();
     useLocale("fr_FR");
   }
 
@@ -213,11 +197,11 @@ class EndToEnd : public QObject {
     type(refused);
     // Each time an input that the second solver reads changes, so that it would
     // write something new if it ran.
-    const QStringList before = snapshot();
+    const QStringList before = fieldTexts();
     QVERIFY(before.count(QString()) == 0);  // every field holds a text that could change
     click("ButtonOK");
     expectOneBox(QMessageBox::NoIcon, message);
-    QCOMPARE(snapshot(), before);
+    QCOMPARE(fieldTexts(), before);
   }
 
   // The decimal separator is the locale's at each calculation: a change of the regional
@@ -265,8 +249,8 @@ class EndToEnd : public QObject {
 
     click("monophas1");
     QVERIFY(field("EditU")->isHidden());
-    QVERIFY(qobject_cast<QWidget*>(control("RadioButtonU"))->isHidden());
-    QVERIFY(qobject_cast<QRadioButton*>(control("RadioButtonV"))->isChecked());
+    QVERIFY(control("RadioButtonU")->isHidden());
+    QVERIFY(control<QRadioButton>("RadioButtonV")->isChecked());
     type({"EditU=400", "EditV=230"});  // the hidden field cannot be reached
     click("ButtonOK");
     expectNoBox();

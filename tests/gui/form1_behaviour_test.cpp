@@ -20,78 +20,14 @@
 #include <memory>
 #include <stdexcept>
 
-#include "shell/form1.h"
+#include "support/box_recorder.h"
+#include "support/window_fixture.h"
 
 using namespace ampelora;
+using ampelora::testing::BoxRecorder;
+using ampelora::testing::SeenBox;
 
 namespace {
-
-struct SeenBox {
-  QString title;
-  QString text;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  Qt::TextFormat format = Qt::AutoText;
-  QStringList buttons;
-  bool okIsDefault = false;
-  bool okIsEscape = false;
-  bool wordWrap = false;
-  bool modal = false;  // application-modal: the main window takes no input
-  int width = 0;
-};
-
-// Watches for the application's modal message box, records it and closes it: with a
-// click on its OK button, or with the key given. A box that the key does not close
-// within a second is closed by its button and marked stuck.
-class BoxCloser : public QObject {
- public:
-  explicit BoxCloser(Qt::Key key = Qt::Key_unknown) : key_(key) {
-    connect(&timer_, &QTimer::timeout, this, &BoxCloser::poll);
-    timer_.start(5);
-  }
-
-  QList<SeenBox> boxes;
-  bool stuck = false;
-
- private:
-  void poll() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible()) return;
-    if (box == current_) {
-      if (since_.elapsed() > 1000) {
-        stuck = true;
-        box->button(QMessageBox::Ok)->click();
-      }
-      return;
-    }
-    current_ = box;
-    since_.start();
-    SeenBox seen;
-    seen.title = box->windowTitle();
-    seen.text = box->text();
-    seen.icon = box->icon();
-    seen.format = box->textFormat();
-    for (QAbstractButton* b : box->buttons()) seen.buttons << b->text();
-    QAbstractButton* ok = box->button(QMessageBox::Ok);
-    seen.okIsDefault = ok != nullptr && box->defaultButton() == ok;
-    seen.okIsEscape = ok != nullptr && box->escapeButton() == ok;
-    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-      seen.wordWrap = label->wordWrap();
-      if (label->textFormat() != Qt::PlainText) seen.format = label->textFormat();
-    }
-    seen.width = box->width();
-    seen.modal = box->isModal() && QApplication::activeModalWidget() == box;
-    boxes << seen;
-    if (key_ == Qt::Key_unknown)
-      ok->click();
-    else
-      QTest::keyClick(box, key_);
-  }
-
-  Qt::Key key_;
-  QTimer timer_;
-  QPointer<QMessageBox> current_;
-  QElapsedTimer since_;
-};
 
 QStringList checkedItems(const QMenuBar* bar) {
   QStringList names;
@@ -103,35 +39,22 @@ QStringList checkedItems(const QMenuBar* bar) {
 
 }  // namespace
 
-class Form1Behaviour : public QObject {
+class Form1Behaviour : public QObject, ampelora::testing::WindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TForm1> form_;
-  std::unique_ptr<BoxCloser> closer_;
+  std::unique_ptr<BoxRecorder> closer_;
 
-  template <class T = QWidget>
-  T* control(const QString& name) const {
-    T* found = form_->findChild<T*>(name);
-    if (found == nullptr) qFatal("no control %s", qPrintable(name));
-    return found;
-  }
-  QLineEdit* edit(const QString& name) const { return control<QLineEdit>(name); }
-
-  void showActive() {
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-  }
 
   // Opens the menu that holds the action and chooses the action with the mouse or
   // with the keyboard.
   void choose(const QString& name, bool byKeyboard) {
     auto* action = control<QAction>(name);
     QMenu* menu = nullptr;
-    for (QAction* top : form_->menuBar()->actions())
+    for (QAction* top : window_->menuBar()->actions())
       if (top->menu()->actions().contains(action)) menu = top->menu();
     QVERIFY(menu != nullptr);
-    menu->popup(form_->mapToGlobal(QPoint(0, 0)));
+    menu->popup(window_->mapToGlobal(QPoint(0, 0)));
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     if (byKeyboard) {
       menu->setActiveAction(action);
@@ -152,13 +75,13 @@ class Form1Behaviour : public QObject {
 
   void init() {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    form_ = std::make_unique<TForm1>();
-    closer_ = std::make_unique<BoxCloser>();
+    createWindow();
+    closer_ = std::make_unique<BoxRecorder>();
   }
 
   void cleanup() {
     closer_.reset();
-    form_.reset();
+    destroyWindow();
   }
 
   // --- menu items: the handler runs, the click itself never toggles a mark
@@ -173,49 +96,49 @@ class Form1Behaviour : public QObject {
     QFETCH(bool, byKeyboard);
     showActive();
     QStringList start = {"PQ1", "triphas1"};
-    QCOMPARE(checkedItems(form_->menuBar()), start);
+    QCOMPARE(checkedItems(window_->menuBar()), start);
 
     // Choosing the checked configuration keeps its mark (the handler sets it again).
     choose("PQ1", byKeyboard);
-    QCOMPARE(checkedItems(form_->menuBar()), start);
+    QCOMPARE(checkedItems(window_->menuBar()), start);
 
     choose("PkI1", byKeyboard);
-    QCOMPARE(checkedItems(form_->menuBar()), QStringList({"PkI1", "triphas1"}));
-    QVERIFY(form_->enabled(Group::PHI));
+    QCOMPARE(checkedItems(window_->menuBar()), QStringList({"PkI1", "triphas1"}));
+    QVERIFY(window_->controls().enabled(Group::PHI));
 
     // "Triphasé" while three-phase: the handler returns at once and its mark stays.
-    edit("EditV")->setText("230");
+    field("EditV")->setText("230");
     choose("triphas1", byKeyboard);
-    QCOMPARE(checkedItems(form_->menuBar()), QStringList({"PkI1", "triphas1"}));
-    QCOMPARE(edit("EditV")->text(), QStringLiteral("230"));
+    QCOMPARE(checkedItems(window_->menuBar()), QStringList({"PkI1", "triphas1"}));
+    QCOMPARE(field("EditV")->text(), QStringLiteral("230"));
 
     // "Monophasé": the handler sees its item unchecked and does its work.
     choose("monophas1", byKeyboard);
-    QCOMPARE(checkedItems(form_->menuBar()), QStringList({"PkI1", "monophas1"}));
+    QCOMPARE(checkedItems(window_->menuBar()), QStringList({"PkI1", "monophas1"}));
     QVERIFY(control("RadioButtonU")->isHidden());
-    QVERIFY(edit("EditU")->isHidden());
+    QVERIFY(field("EditU")->isHidden());
 
     // "Monophasé" again: nothing changes, typed text stays.
-    edit("EditV")->setText("230");
+    field("EditV")->setText("230");
     choose("monophas1", byKeyboard);
-    QCOMPARE(checkedItems(form_->menuBar()), QStringList({"PkI1", "monophas1"}));
-    QCOMPARE(edit("EditV")->text(), QStringLiteral("230"));
+    QCOMPARE(checkedItems(window_->menuBar()), QStringList({"PkI1", "monophas1"}));
+    QCOMPARE(field("EditV")->text(), QStringLiteral("230"));
 
     choose("triphas1", byKeyboard);
-    QCOMPARE(checkedItems(form_->menuBar()), QStringList({"PkI1", "triphas1"}));
+    QCOMPARE(checkedItems(window_->menuBar()), QStringList({"PkI1", "triphas1"}));
     QVERIFY(!control("RadioButtonU")->isHidden());
   }
 
   void settingAMenuMarkRunsNothing() {
-    edit("EditP")->setText("5");
-    form_->setChecked(Item::Sk1, true);
-    form_->setChecked(Item::monophas1, true);
-    QCOMPARE(checkedItems(form_->menuBar()), QStringList({"PQ1", "Sk1", "monophas1", "triphas1"}));
-    QCOMPARE(edit("EditP")->text(), QStringLiteral("5"));
+    field("EditP")->setText("5");
+    window_->controls().setChecked(Item::Sk1, true);
+    window_->controls().setChecked(Item::monophas1, true);
+    QCOMPARE(checkedItems(window_->menuBar()), QStringList({"PQ1", "Sk1", "monophas1", "triphas1"}));
+    QCOMPARE(field("EditP")->text(), QStringLiteral("5"));
     QVERIFY(!control("RadioButtonU")->isHidden());
-    form_->setChecked(Item::PQ1, false);
-    QVERIFY(!form_->checked(Item::PQ1));
-    QVERIFY(form_->checked(Item::Sk1));
+    window_->controls().setChecked(Item::PQ1, false);
+    QVERIFY(!window_->controls().checked(Item::PQ1));
+    QVERIFY(window_->controls().checked(Item::Sk1));
   }
 
   // --- disabled group boxes: unchanged look, unreachable contents
@@ -234,20 +157,18 @@ class Form1Behaviour : public QObject {
   void disabledGroupLooksTheSame() {
     QFETCH(QString, group);
     QFETCH(int, which);
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     control("ButtonOK")->setFocus();  // no blinking cursor in the pictures
     // Texts in both colour pairs, a checked and an unchecked radio button.
-    for (Field f : {Field::P, Field::Q, Field::S, Field::PHI, Field::K, Field::SIN, Field::TAN,
-                    Field::I, Field::V, Field::U})
-      form_->setText(f, "12,5");
-    form_->setBackground(Field::K, clYellow);
-    form_->setForeground(Field::K, clBlue);
+    for (Field f : kAllFields) window_->controls().setText(f, "12,5");
+    window_->controls().setBackground(Field::K, kYellow);
+    window_->controls().setForeground(Field::K, kBlue);
 
     const auto g = static_cast<Group>(which);
-    form_->setEnabled(g, true);
+    window_->controls().setEnabled(g, true);
     const QImage enabled = look(group);
-    form_->setEnabled(g, false);
+    window_->controls().setEnabled(g, false);
     QVERIFY(!control(group)->isEnabled());
     QCOMPARE(look(group), enabled);
 
@@ -265,8 +186,8 @@ class Form1Behaviour : public QObject {
 
   void disabledGroupTakesNoClickFocusOrKey() {
     showActive();
-    edit("EditP")->setFocus();
-    QLineEdit* s = edit("EditS");
+    field("EditP")->setFocus();
+    QLineEdit* s = field("EditS");
 
     QTest::mouseClick(s, Qt::LeftButton);
     QVERIFY(!s->hasFocus());
@@ -276,16 +197,16 @@ class Form1Behaviour : public QObject {
     QCOMPARE(s->text(), QString());
 
     QTest::mouseClick(control("RadioButtonCOS"), Qt::LeftButton);
-    QVERIFY(!form_->checked(Radio::COS));
-    QVERIFY(form_->checked(Radio::PHI));
-    QVERIFY(edit("EditK")->isReadOnly());
+    QVERIFY(!window_->controls().checked(Radio::COS));
+    QVERIFY(window_->controls().checked(Radio::PHI));
+    QVERIFY(field("EditK")->isReadOnly());
 
     // The program still writes into it.
-    form_->setText(Field::S, "5");
+    window_->controls().setText(Field::S, "5");
     QCOMPARE(s->text(), QStringLiteral("5"));
 
     // Enabled again, the same field takes the focus and the typing.
-    form_->setEnabled(Group::S, true);
+    window_->controls().setEnabled(Group::S, true);
     QTest::mouseClick(s, Qt::LeftButton);
     QVERIFY(s->hasFocus());
     QTest::keyClicks(s, "0");
@@ -294,18 +215,18 @@ class Form1Behaviour : public QObject {
 
   // The enabled flag the logic reads is the control's own, not the inherited state.
   void enabledIsTheControlsOwnFlag() {
-    QVERIFY(form_->enabled(Group::P));
+    QVERIFY(window_->controls().enabled(Group::P));
     control("GroupBox1")->setEnabled(false);
     QVERIFY(!control("GroupBoxP")->isEnabled());
-    QVERIFY(form_->enabled(Group::P));
-    QVERIFY(!form_->enabled(Group::S));
+    QVERIFY(window_->controls().enabled(Group::P));
+    QVERIFY(!window_->controls().enabled(Group::S));
     control("GroupBox1")->setEnabled(true);
 
     // EditI keeps its own flag inside its disabled group box.
-    QVERIFY(!edit("EditI")->isEnabled());
-    QVERIFY(!edit("EditI")->testAttribute(Qt::WA_ForceDisabled));
-    form_->setEnabled(Field::I, false);
-    QVERIFY(edit("EditI")->testAttribute(Qt::WA_ForceDisabled));
+    QVERIFY(!field("EditI")->isEnabled());
+    QVERIFY(!field("EditI")->testAttribute(Qt::WA_ForceDisabled));
+    window_->controls().setEnabled(Field::I, false);
+    QVERIFY(field("EditI")->testAttribute(Qt::WA_ForceDisabled));
   }
 
   // --- read-only fields: focus, select and copy, but no change
@@ -313,9 +234,9 @@ class Form1Behaviour : public QObject {
   void readOnlyFieldCanBeFocusedSelectedAndCopied() {
     showActive();
     choose("Pk1", false);
-    QLineEdit* k = edit("EditK");
-    QVERIFY(form_->readOnly(Field::K));
-    form_->setText(Field::K, "0,8");
+    QLineEdit* k = field("EditK");
+    QVERIFY(window_->controls().readOnly(Field::K));
+    window_->controls().setText(Field::K, "0,8");
 
     QTest::mouseClick(k, Qt::LeftButton);
     QVERIFY(k->hasFocus());
@@ -331,12 +252,12 @@ class Form1Behaviour : public QObject {
     QCOMPARE(k->text(), QStringLiteral("0,8"));
 
     // Tab reaches it too.
-    edit("EditPHI")->setFocus();
-    QTest::keyClick(edit("EditPHI"), Qt::Key_Tab);
+    field("EditPHI")->setFocus();
+    QTest::keyClick(field("EditPHI"), Qt::Key_Tab);
     QVERIFY(k->hasFocus());
 
-    form_->setReadOnly(Field::K, false);
-    QVERIFY(!form_->readOnly(Field::K));
+    window_->controls().setReadOnly(Field::K, false);
+    QVERIFY(!window_->controls().readOnly(Field::K));
     QTest::keyClick(k, Qt::Key_End);
     QTest::keyClicks(k, "5");
     QCOMPARE(k->text(), QStringLiteral("0,85"));
@@ -369,14 +290,14 @@ class Form1Behaviour : public QObject {
     QFETCH(bool, vChecked);
     QFETCH(bool, uChecked);
     showActive();
-    form_->setEnabled(Group::V, true);
-    form_->setText(Field::V, "230");
-    form_->setText(Field::U, "400");
+    window_->controls().setEnabled(Group::V, true);
+    window_->controls().setText(Field::V, "230");
+    window_->controls().setText(Field::U, "400");
     const Radio radio = target == "V" ? Radio::V : Radio::U;
     auto* button = control<QRadioButton>("RadioButton" + target);
 
-    if (action == "set") form_->setChecked(radio, true);
-    if (action == "unset") form_->setChecked(radio, false);
+    if (action == "set") window_->controls().setChecked(radio, true);
+    if (action == "unset") window_->controls().setChecked(radio, false);
     if (action == "click") QTest::mouseClick(button, Qt::LeftButton);
     if (action == "space" || action == "down") {
       button->setFocus();
@@ -384,12 +305,12 @@ class Form1Behaviour : public QObject {
       QTest::keyClick(button, action == "space" ? Qt::Key_Space : Qt::Key_Down);
     }
 
-    QCOMPARE(form_->checked(Radio::V), vChecked);
-    QCOMPARE(form_->checked(Radio::U), uChecked);
+    QCOMPARE(window_->controls().checked(Radio::V), vChecked);
+    QCOMPARE(window_->controls().checked(Radio::U), uChecked);
     // The voltage handlers empty both fields and make the chosen one writable.
-    QCOMPARE(edit("EditV")->text().isEmpty(), handlerRuns);
-    QCOMPARE(edit("EditU")->text().isEmpty(), handlerRuns);
-    QCOMPARE(form_->readOnly(Field::U), !(handlerRuns && uChecked));
+    QCOMPARE(field("EditV")->text().isEmpty(), handlerRuns);
+    QCOMPARE(field("EditU")->text().isEmpty(), handlerRuns);
+    QCOMPARE(window_->controls().readOnly(Field::U), !(handlerRuns && uChecked));
   }
 
   // The one nested handler: "Monophasé" checks "V (volts)" from code, which runs its
@@ -397,25 +318,25 @@ class Form1Behaviour : public QObject {
   void regimeHandlerRunsTheVoltageHandlerInside() {
     choose("PQV1", false);
     QTest::mouseClick(control("RadioButtonU"), Qt::LeftButton);
-    QVERIFY(form_->checked(Radio::U));
-    QVERIFY(!form_->readOnly(Field::U));
+    QVERIFY(window_->controls().checked(Radio::U));
+    QVERIFY(!window_->controls().readOnly(Field::U));
 
     choose("monophas1", false);
-    QVERIFY(form_->checked(Radio::V));
-    QVERIFY(!form_->checked(Radio::U));
-    QVERIFY(!form_->readOnly(Field::V));
-    QVERIFY(form_->readOnly(Field::U));
-    QCOMPARE(edit("EditV")->palette().color(QPalette::Text), QColor(Qt::blue));
-    QCOMPARE(edit("EditV")->palette().color(QPalette::Base), QColor(Qt::yellow));
+    QVERIFY(window_->controls().checked(Radio::V));
+    QVERIFY(!window_->controls().checked(Radio::U));
+    QVERIFY(!window_->controls().readOnly(Field::V));
+    QVERIFY(window_->controls().readOnly(Field::U));
+    QCOMPARE(field("EditV")->palette().color(QPalette::Text), QColor(Qt::blue));
+    QCOMPARE(field("EditV")->palette().color(QPalette::Base), QColor(Qt::yellow));
   }
 
   void disabledRadioButtonKeepsItsState() {
-    form_->setChecked(Radio::U, true);
-    form_->setEnabled(Radio::U, false);
-    QVERIFY(form_->checked(Radio::U));
-    form_->setChecked(Radio::U, false);
-    QVERIFY(!form_->checked(Radio::U));
-    form_->setVisible(Radio::U, false);
+    window_->controls().setChecked(Radio::U, true);
+    window_->controls().setEnabled(Radio::U, false);
+    QVERIFY(window_->controls().checked(Radio::U));
+    window_->controls().setChecked(Radio::U, false);
+    QVERIFY(!window_->controls().checked(Radio::U));
+    window_->controls().setVisible(Radio::U, false);
     QVERIFY(control("RadioButtonU")->isHidden());
   }
 
@@ -434,14 +355,15 @@ class Form1Behaviour : public QObject {
     showActive();
     const std::string text = "<b>1</b> & <i>é</i>";
     if (error)
-      form_->showError(text);
+      window_->controls().showError(text);
     else
-      form_->showMessage(text);
-    QCOMPARE(closer_->boxes.size(), 1);
+      window_->controls().showMessage(text);
+    QCOMPARE(closer_->boxes.size(), std::size_t{1});
     const SeenBox& box = closer_->boxes[0];
     QCOMPARE(box.title, QStringLiteral("Ampelora"));
     QCOMPARE(box.text, QString::fromUtf8("<b>1</b> & <i>é</i>"));
     QCOMPARE(box.format, Qt::PlainText);
+    QCOMPARE(box.labelFormat, Qt::PlainText);
     QCOMPARE(int(box.icon), icon);
     QCOMPARE(box.buttons, QStringList({"OK"}));
     QVERIFY(box.okIsDefault);
@@ -458,10 +380,10 @@ class Form1Behaviour : public QObject {
   void boxesCloseWithEnterOrEscape() {
     QFETCH(int, key);
     showActive();
-    closer_ = std::make_unique<BoxCloser>(static_cast<Qt::Key>(key));
-    form_->showMessage("P et Q doivent être différents de 0 !");
-    form_->showError("Division par zéro en virgule flottante.");
-    QCOMPARE(closer_->boxes.size(), 2);
+    closer_ = std::make_unique<BoxRecorder>(static_cast<Qt::Key>(key));
+    window_->controls().showMessage("P et Q doivent être différents de 0 !");
+    window_->controls().showError("Division par zéro en virgule flottante.");
+    QCOMPARE(closer_->boxes.size(), std::size_t{2});
     QVERIFY(!closer_->stuck);
   }
 
@@ -469,33 +391,33 @@ class Form1Behaviour : public QObject {
     showActive();
     QString words;
     for (int i = 0; i < 60; ++i) words += QStringLiteral("puissance ");
-    form_->showMessage(words.toStdString());
-    QCOMPARE(closer_->boxes.size(), 1);
+    window_->controls().showMessage(words.toStdString());
+    QCOMPARE(closer_->boxes.size(), std::size_t{1});
     QVERIFY(closer_->boxes[0].wordWrap);
-    QVERIFY(closer_->boxes[0].width <= form_->screen()->availableGeometry().width() / 2 + 60);
+    QVERIFY(closer_->boxes[0].width <= window_->screen()->availableGeometry().width() / 2 + 60);
   }
 
   // --- handlers and their failures
 
   void calculerRunsTheCalculationOfTheCheckedConfiguration() {
     showActive();
-    QTest::keyClicks(edit("EditP"), "3");
-    QTest::keyClicks(edit("EditQ"), "4");
+    QTest::keyClicks(field("EditP"), "3");
+    QTest::keyClicks(field("EditQ"), "4");
     QTest::mouseClick(control("ButtonOK"), Qt::LeftButton);
-    QCOMPARE(closer_->boxes.size(), 0);
-    QCOMPARE(edit("EditS")->text(), QStringLiteral("5"));
-    QCOMPARE(edit("EditK")->text(), QStringLiteral("0,6"));
+    QCOMPARE(closer_->boxes.size(), std::size_t{0});
+    QCOMPARE(field("EditS")->text(), QStringLiteral("5"));
+    QCOMPARE(field("EditK")->text(), QStringLiteral("0,6"));
   }
 
   void calculerShowsAConversionErrorInTheErrorBox() {
     showActive();
     QTest::mouseClick(control("ButtonOK"), Qt::LeftButton);
-    QCOMPARE(closer_->boxes.size(), 1);
+    QCOMPARE(closer_->boxes.size(), std::size_t{1});
     QCOMPARE(closer_->boxes[0].icon, QMessageBox::Critical);
     QCOMPARE(closer_->boxes[0].text,
              QStringLiteral("'' n'est pas une valeur en virgule flottante correcte."));
-    QCOMPARE(edit("EditS")->text(), QString());
-    QVERIFY(form_->isVisible());
+    QCOMPARE(field("EditS")->text(), QString());
+    QVERIFY(window_->isVisible());
   }
 
   void exceptionEscapingAHandlerGoesToTheErrorBox_data() {
@@ -511,15 +433,15 @@ class Form1Behaviour : public QObject {
     QFETCH(QString, message);
     QFETCH(QString, shown);
     bool after = false;
-    form_->runHandler([&] {
-      form_->setText(Field::P, "1");
+    window_->runHandler([&] {
+      window_->controls().setText(Field::P, "1");
       throw std::runtime_error(message.toStdString());
     });
-    form_->runHandler([&] { after = true; });
-    QCOMPARE(closer_->boxes.size(), 1);
+    window_->runHandler([&] { after = true; });
+    QCOMPARE(closer_->boxes.size(), std::size_t{1});
     QCOMPARE(closer_->boxes[0].icon, QMessageBox::Critical);
     QCOMPARE(closer_->boxes[0].text, shown);
-    QCOMPARE(edit("EditP")->text(), QStringLiteral("1"));
+    QCOMPARE(field("EditP")->text(), QStringLiteral("1"));
     QVERIFY(after);
   }
 
@@ -528,28 +450,28 @@ class Form1Behaviour : public QObject {
   void fieldTextsRoundTripExactly() {
     const std::string texts[] = {"", "  12,5 ", "Déphasage (°)", "+Inf", "1E-5"};
     for (const std::string& t : texts) {
-      form_->setText(Field::TAN, t);
-      QCOMPARE(form_->text(Field::TAN), t);
+      window_->controls().setText(Field::TAN, t);
+      QCOMPARE(window_->controls().text(Field::TAN), t);
     }
-    edit("EditTAN")->setText(QString::fromUtf8("µ 3"));
-    QCOMPARE(form_->text(Field::TAN), std::string("µ 3"));
+    field("EditTAN")->setText(QString::fromUtf8("µ 3"));
+    QCOMPARE(window_->controls().text(Field::TAN), std::string("µ 3"));
   }
 
   void fieldColoursAreTheFieldsPaletteInEveryGroup() {
-    form_->setBackground(Field::S, Rgb{1, 2, 3});
-    form_->setForeground(Field::S, Rgb{4, 5, 6});
-    const QPalette p = edit("EditS")->palette();
+    window_->controls().setBackground(Field::S, Rgb{1, 2, 3});
+    window_->controls().setForeground(Field::S, Rgb{4, 5, 6});
+    const QPalette p = field("EditS")->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
       QCOMPARE(p.color(group, QPalette::Base), QColor(1, 2, 3));
       QCOMPARE(p.color(group, QPalette::Text), QColor(4, 5, 6));
     }
     // Hidden, a field keeps its text and colours.
-    form_->setText(Field::S, "7");
-    form_->setVisible(Field::S, false);
-    QVERIFY(edit("EditS")->isHidden());
-    form_->setVisible(Field::S, true);
-    QCOMPARE(edit("EditS")->text(), QStringLiteral("7"));
-    QCOMPARE(edit("EditS")->palette().color(QPalette::Base), QColor(1, 2, 3));
+    window_->controls().setText(Field::S, "7");
+    window_->controls().setVisible(Field::S, false);
+    QVERIFY(field("EditS")->isHidden());
+    window_->controls().setVisible(Field::S, true);
+    QCOMPARE(field("EditS")->text(), QStringLiteral("7"));
+    QCOMPARE(field("EditS")->palette().color(QPalette::Base), QColor(1, 2, 3));
   }
 
   void decimalSeparatorFollowsTheCurrentLocale_data() {
@@ -565,19 +487,19 @@ class Form1Behaviour : public QObject {
     QFETCH(QString, locale);
     QFETCH(char, separator);
     QLocale::setDefault(QLocale(locale));
-    QCOMPARE(form_->decimalSeparator(), separator);
+    QCOMPARE(window_->controls().decimalSeparator(), separator);
   }
 
   void calculationWritesWithTheCurrentSeparator() {
-    form_->setText(Field::P, "1.5");
-    form_->setText(Field::Q, "2");
+    window_->controls().setText(Field::P, "1.5");
+    window_->controls().setText(Field::Q, "2");
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
     QTest::mouseClick(control("ButtonOK"), Qt::LeftButton);
-    QCOMPARE(closer_->boxes.size(), 0);
-    QCOMPARE(edit("EditS")->text(), QStringLiteral("2.5"));
+    QCOMPARE(closer_->boxes.size(), std::size_t{0});
+    QCOMPARE(field("EditS")->text(), QStringLiteral("2.5"));
     QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
     QTest::mouseClick(control("ButtonOK"), Qt::LeftButton);
-    QCOMPARE(closer_->boxes.size(), 1);
+    QCOMPARE(closer_->boxes.size(), std::size_t{1});
     QCOMPARE(closer_->boxes[0].text,
              QStringLiteral("'1.5' n'est pas une valeur en virgule flottante correcte."));
   }

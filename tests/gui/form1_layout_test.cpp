@@ -14,17 +14,13 @@
 #include <QtTest>
 #include <memory>
 
-#include "shell/application.h"
-#include "shell/form1.h"
+#include "shell/startup.h"
+#include "support/window_fixture.h"
 
 using namespace ampelora;
 
 namespace {
 
-const char* const kFields[] = {"EditP",   "EditQ",   "EditS", "EditPHI", "EditK",
-                               "EditSIN", "EditTAN", "EditI", "EditV",   "EditU"};
-const char* const kGroups[] = {"GroupBoxP",   "GroupBoxQ", "GroupBoxS",
-                               "GroupBoxPHI", "GroupBoxI", "GroupBoxV"};
 
 QColor colour(const QWidget* w, QPalette::ColorGroup group, QPalette::ColorRole role) {
   return w->palette().color(group, role);
@@ -32,18 +28,10 @@ QColor colour(const QWidget* w, QPalette::ColorGroup group, QPalette::ColorRole 
 
 }  // namespace
 
-class Form1Layout : public QObject {
+class Form1Layout : public QObject, ampelora::testing::WindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TForm1> form_;
-
-  template <class T = QWidget>
-  T* control(const char* name) const {
-    T* found = form_->findChild<T*>(QLatin1String(name));
-    if (found == nullptr) qFatal("no control %s", name);
-    return found;
-  }
 
   // Names of the widgets that take focus, Tab after Tab from the focused one, until
   // the focus comes back.
@@ -59,15 +47,10 @@ class Form1Layout : public QObject {
     return names;
   }
 
-  void showActive() {
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-  }
-
  private slots:
   void initTestCase() { QApplication::setStyle(QStringLiteral("Fusion")); }
-  void init() { form_ = std::make_unique<TForm1>(); }
-  void cleanup() { form_.reset(); }
+  void init() { createWindow(); }
+  void cleanup() { destroyWindow(); }
 
   void controlsHaveTheirNamesKindsAndParents_data() {
     QTest::addColumn<QString>("name");
@@ -112,24 +95,24 @@ class Form1Layout : public QObject {
     QFETCH(QString, name);
     QFETCH(QString, kind);
     QFETCH(QString, parent);
-    const QList<QWidget*> found = form_->findChildren<QWidget*>(name);
+    const QList<QWidget*> found = window_->findChildren<QWidget*>(name);
     QCOMPARE(found.size(), 1);
     QVERIFY2(found[0]->inherits(kind.toLatin1()), found[0]->metaObject()->className());
     QCOMPARE(found[0]->parentWidget()->objectName(), parent);
   }
 
   void windowIsTheMenuBarAboveTheClientArea() {
-    QCOMPARE(form_->objectName(), QStringLiteral("Form1"));
-    QCOMPARE(form_->windowTitle(), QStringLiteral("Ampelora    1.0.3"));
+    QCOMPARE(window_->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Ampelora    1.0.3"));
     showActive();
     auto* client = control("GroupBox1");
-    QCOMPARE(form_->centralWidget(), client);
-    const int menuHeight = form_->menuBar()->height();
+    QCOMPARE(window_->centralWidget(), client);
+    const int menuHeight = window_->menuBar()->height();
     QVERIFY(menuHeight > 0);
     QCOMPARE(client->geometry(), QRect(0, menuHeight, 649, 329));
-    QCOMPARE(form_->size(), QSize(649, menuHeight + 329));
-    QCOMPARE(form_->minimumSize(), form_->size());
-    QCOMPARE(form_->maximumSize(), form_->size());
+    QCOMPARE(window_->size(), QSize(649, menuHeight + 329));
+    QCOMPARE(window_->minimumSize(), window_->size());
+    QCOMPARE(window_->maximumSize(), window_->size());
   }
 
   void controlsSitWhereDesigned_data() {
@@ -195,9 +178,9 @@ class Form1Layout : public QObject {
   // No caption is cut off with the substitute font, and no control overlaps another.
   void captionsFitTheirControls() {
     showActive();
-    for (auto* radio : form_->findChildren<QRadioButton*>())
+    for (auto* radio : window_->findChildren<QRadioButton*>())
       QVERIFY2(radio->sizeHint().width() <= radio->width(), qPrintable(radio->objectName()));
-    for (auto* parent : form_->findChildren<QGroupBox*>()) {
+    for (auto* parent : window_->findChildren<QGroupBox*>()) {
       const QList<QWidget*> siblings = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
       for (QWidget* a : siblings) {
         QVERIFY2(parent->rect().contains(a->geometry()), qPrintable(a->objectName()));
@@ -208,7 +191,7 @@ class Form1Layout : public QObject {
     }
     auto* button = control<QPushButton>("ButtonOK");
     QVERIFY(button->sizeHint().width() <= button->width());
-    for (auto* group : form_->findChildren<QGroupBox*>())
+    for (auto* group : window_->findChildren<QGroupBox*>())
       QVERIFY2(8 + group->fontMetrics().horizontalAdvance(group->title()) + 8 <= group->width(),
                qPrintable(group->objectName()));
   }
@@ -250,7 +233,7 @@ class Form1Layout : public QObject {
   }
 
   void menusHoldTheItemsInOrder() {
-    QMenuBar* bar = form_->menuBar();
+    QMenuBar* bar = window_->menuBar();
     QCOMPARE(bar->objectName(), QStringLiteral("MainMenu1"));
     QCOMPARE(bar->actions().size(), 2);
     QMenu* configuration = bar->actions()[0]->menu();
@@ -281,7 +264,7 @@ class Form1Layout : public QObject {
       QVERIFY(actions[i]->isCheckable());
       QVERIFY(actions[i]->shortcut().isEmpty());
       QCOMPARE(actions[i]->isChecked(), i == 0);
-      QCOMPARE(form_->configurationItem(i), static_cast<Item>(i));
+      QCOMPARE(window_->controls().configurationItem(i), static_cast<Item>(i));
     }
     const QList<QAction*> regimes = regime->actions();
     QCOMPARE(regimes.size(), 2);
@@ -291,20 +274,20 @@ class Form1Layout : public QObject {
     QCOMPARE(regimes[1]->text(), QString::fromUtf8("Triphasé"));
     QVERIFY(!regimes[0]->isChecked());
     QVERIFY(regimes[1]->isChecked());
-    QVERIFY(form_->checked(Item::triphas1));
+    QVERIFY(window_->controls().checked(Item::triphas1));
   }
 
   void startsInConfigurationPQThreePhaseAngleAndV() {
     for (const char* name : {"GroupBoxP", "GroupBoxQ"}) QVERIFY(control(name)->isEnabled());
     for (const char* name : {"GroupBoxS", "GroupBoxPHI", "GroupBoxI", "GroupBoxV"})
       QVERIFY2(!control(name)->isEnabled(), name);
-    QCOMPARE(form_->enabled(Group::P), true);
-    QCOMPARE(form_->enabled(Group::V), false);
+    QCOMPARE(window_->controls().enabled(Group::P), true);
+    QCOMPARE(window_->controls().enabled(Group::V), false);
 
-    for (const char* name : kFields) {
+    for (const char* name : kFieldNames) {
       auto* edit = control<QLineEdit>(name);
       QVERIFY2(edit->text().isEmpty(), name);
-      QVERIFY2(edit->isVisibleTo(form_.get()), name);
+      QVERIFY2(edit->isVisibleTo(window_.get()), name);
       QVERIFY2(!edit->testAttribute(Qt::WA_ForceDisabled), name);
     }
     for (const char* name : {"EditK", "EditSIN", "EditTAN", "EditU"})
@@ -312,10 +295,10 @@ class Form1Layout : public QObject {
     for (const char* name : {"EditP", "EditQ", "EditS", "EditPHI", "EditI", "EditV"})
       QVERIFY2(!control<QLineEdit>(name)->isReadOnly(), name);
 
-    QVERIFY(form_->checked(Radio::PHI));
-    QVERIFY(form_->checked(Radio::V));
-    for (Radio r : {Radio::COS, Radio::SIN, Radio::TAN, Radio::U}) QVERIFY(!form_->checked(r));
-    QVERIFY(control("RadioButtonU")->isVisibleTo(form_.get()));
+    QVERIFY(window_->controls().checked(Radio::PHI));
+    QVERIFY(window_->controls().checked(Radio::V));
+    for (Radio r : {Radio::COS, Radio::SIN, Radio::TAN, Radio::U}) QVERIFY(!window_->controls().checked(r));
+    QVERIFY(control("RadioButtonU")->isVisibleTo(window_.get()));
     QVERIFY(!control("RadioButtonU")->testAttribute(Qt::WA_ForceDisabled));
   }
 
@@ -323,7 +306,7 @@ class Form1Layout : public QObject {
   // every colour group, so a disabled field keeps them.
   void fieldsStartInTheirColours() {
     const QColor defaultBase = QApplication::palette().color(QPalette::Base);
-    for (const char* name : kFields) {
+    for (const char* name : kFieldNames) {
       const bool input = QByteArray(name) == "EditP" || QByteArray(name) == "EditQ";
       auto* edit = control(name);
       for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -335,16 +318,16 @@ class Form1Layout : public QObject {
 
   void fontsAndColoursFollowTheDesign() {
     auto* client = control("GroupBox1");
-    QCOMPARE(colour(form_.get(), QPalette::Active, QPalette::Window), QColor(0xD8, 0xE4, 0xF8));
+    QCOMPARE(colour(window_.get(), QPalette::Active, QPalette::Window), QColor(0xD8, 0xE4, 0xF8));
     QCOMPARE(colour(client, QPalette::Active, QPalette::Window), QColor(0xD8, 0xE4, 0xF8));
     QVERIFY(client->autoFillBackground());
     const QColor infoBackground = QApplication::palette().color(QPalette::ToolTipBase);
-    for (const char* name : kGroups) {
+    for (const char* name : kGroupNames) {
       QCOMPARE(colour(control(name), QPalette::Active, QPalette::Window), infoBackground);
       QVERIFY(control(name)->autoFillBackground());
     }
 
-    const QFont form = form_->font();
+    const QFont form = window_->font();
     QCOMPARE(form.pixelSize(), 11);
     QVERIFY(!form.bold());
     QCOMPARE(QFontInfo(form).family(), QStringLiteral("Liberation Sans"));
@@ -367,7 +350,7 @@ class Form1Layout : public QObject {
 
   // The menu bar is not coloured or sized like the client area.
   void menuBarKeepsTheDesktopLook() {
-    QMenuBar* bar = form_->menuBar();
+    QMenuBar* bar = window_->menuBar();
     QCOMPARE(bar->font(), QApplication::font(bar));
     QCOMPARE(colour(bar, QPalette::Active, QPalette::Window),
              QApplication::palette(bar).color(QPalette::Window));
@@ -378,7 +361,7 @@ class Form1Layout : public QObject {
   // only the checked one is a stop.
   void tabVisitsTheControlsInDesignOrder() {
     showActive();
-    for (Group g : {Group::S, Group::PHI, Group::I, Group::V}) form_->setEnabled(g, true);
+    for (Group g : {Group::S, Group::PHI, Group::I, Group::V}) window_->controls().setEnabled(g, true);
     control("EditI")->setFocus();
     QCOMPARE(tabCycle(),
              QStringList({"EditI", "RadioButtonV", "EditV", "EditU", "EditP", "EditQ", "EditS",
@@ -387,9 +370,9 @@ class Form1Layout : public QObject {
 
   void tabStopMovesToTheCheckedRadioButton() {
     showActive();
-    for (Group g : {Group::PHI, Group::V}) form_->setEnabled(g, true);
-    form_->setChecked(Radio::U, true);
-    form_->setChecked(Radio::TAN, true);
+    for (Group g : {Group::PHI, Group::V}) window_->controls().setEnabled(g, true);
+    window_->controls().setChecked(Radio::U, true);
+    window_->controls().setChecked(Radio::TAN, true);
     control("EditU")->setFocus();
     QCOMPARE(tabCycle(),
              QStringList({"EditU", "EditP", "EditQ", "RadioButtonTAN", "EditPHI", "EditK",
@@ -403,10 +386,10 @@ class Form1Layout : public QObject {
   }
 
   void opensCentredOnTheScreen() {
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    const QRect area = form_->screen()->availableGeometry();
-    const QPoint offset = form_->frameGeometry().center() - area.center();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    const QRect area = window_->screen()->availableGeometry();
+    const QPoint offset = window_->frameGeometry().center() - area.center();
     QVERIFY2(offset.manhattanLength() <= 2,
              qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
   }

@@ -12,49 +12,15 @@
 #include <QtTest>
 #include <memory>
 
-#include "shell/form1.h"
-#include "tests/scenarios/user_input.h"
+#include "support/box_recorder.h"
+#include "support/window_fixture.h"
+#include "scenarios/user_input.h"
 
-using ampelora::scenarios::BoxRecorder;
+using ampelora::testing::BoxRecorder;
 using ampelora::scenarios::UserInput;
 
 namespace {
 
-const char* const kFields[] = {"EditP",   "EditQ",   "EditS", "EditPHI", "EditK",
-                               "EditSIN", "EditTAN", "EditI", "EditV",   "EditU"};
-
-// How a box presents its text: the box's format, and what its label holds and how it
-// renders it.
-struct Presentation {
-  Qt::TextFormat boxFormat = Qt::AutoText;
-  Qt::TextFormat labelFormat = Qt::AutoText;
-  QString labelText;
-};
-
-// Notes how each message box presents its text when it is shown. It lets the event
-// through, so the scenario runner's recorder still records and closes the box.
-class BoxInspector : public QObject {
- public:
-  BoxInspector() { QApplication::instance()->installEventFilter(this); }
-  ~BoxInspector() override { QApplication::instance()->removeEventFilter(this); }
-
-  QList<Presentation> shown;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Show || event->spontaneous()) return false;
-    if (auto* box = qobject_cast<QMessageBox*>(watched)) {
-      Presentation p;
-      p.boxFormat = box->textFormat();
-      if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-        p.labelFormat = label->textFormat();
-        p.labelText = label->text();
-      }
-      shown << p;
-    }
-    return false;
-  }
-};
 
 enum class Entry { Paste, Type };
 
@@ -66,33 +32,19 @@ QString conversionError(const QString& text) {
 
 Q_DECLARE_METATYPE(Entry)
 
-class HostileInput : public QObject {
+class HostileInput : public QObject, ampelora::testing::WindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TForm1> form_;
   std::unique_ptr<UserInput> input_;
   std::unique_ptr<BoxRecorder> boxes_;
-  std::unique_ptr<BoxInspector> inspector_;
-
-  QLineEdit* field(const QString& name) const {
-    auto* found = form_->findChild<QLineEdit*>(name);
-    if (found == nullptr) qFatal("no field %s", qPrintable(name));
-    return found;
-  }
-
-  QStringList snapshot() const {
-    QStringList texts;
-    for (const char* name : kFields) texts << field(name)->text();
-    return texts;
-  }
 
   // Types the text key by key into the field, after emptying it: each character (a
   // surrogate pair as one) as the text of a key press, as a keyboard layout or an input
   // method delivers it.
   void typeKeys(QLineEdit* f, const QString& text) {
     input_->type(f, QString());
-    QWindow* window = form_->windowHandle();
+    QWindow* window = window_->windowHandle();
     for (qsizetype i = 0; i < text.size(); ++i) {
       const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
       QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
@@ -103,7 +55,7 @@ class HostileInput : public QObject {
   void calculer() {
     QElapsedTimer timer;
     timer.start();
-    input_->click(form_->findChild<QPushButton*>(QStringLiteral("ButtonOK")));
+    input_->click(window_->findChild<QPushButton*>(QStringLiteral("ButtonOK")));
     qInfo("calculation returned after %lld ms", static_cast<long long>(timer.elapsed()));
   }
 
@@ -125,19 +77,17 @@ class HostileInput : public QObject {
 
   void init() {
     QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    input_ = std::make_unique<UserInput>(form_.get());
+    createWindow();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    input_ = std::make_unique<UserInput>(window_.get());
     boxes_ = std::make_unique<BoxRecorder>();
-    inspector_ = std::make_unique<BoxInspector>();
   }
 
   void cleanup() {
-    inspector_.reset();
     boxes_.reset();
     input_.reset();
-    form_.reset();
+    destroyWindow();
   }
 
   void hostileTextIsQuotedLiterallyAndChangesNothingElse_data() {
@@ -203,17 +153,16 @@ class HostileInput : public QObject {
       typeKeys(hostile, text);
     }
     QCOMPARE(hostile->text(), stored);
-    const QStringList before = snapshot();
+    const QStringList before = fieldTexts();
 
     calculer();
     QCOMPARE(boxes_->boxes.size(), std::size_t{1});
     QCOMPARE(boxes_->boxes.front().icon, QMessageBox::Critical);
     QCOMPARE(boxes_->boxes.front().text, conversionError(stored));
-    QCOMPARE(inspector_->shown.size(), 1);
-    QCOMPARE(inspector_->shown[0].boxFormat, Qt::PlainText);
-    QCOMPARE(inspector_->shown[0].labelFormat, Qt::PlainText);
-    QCOMPARE(inspector_->shown[0].labelText, conversionError(stored));
-    QCOMPARE(snapshot(), before);
+    QCOMPARE(boxes_->boxes.front().format, Qt::PlainText);
+    QCOMPARE(boxes_->boxes.front().labelFormat, Qt::PlainText);
+    QCOMPARE(boxes_->boxes.front().labelText, conversionError(stored));
+    QCOMPARE(fieldTexts(), before);
 
     // The window goes on working.
     boxes_->boxes.clear();
@@ -250,7 +199,7 @@ class HostileInput : public QObject {
     QFETCH(QString, v);
     QFETCH(QString, u);
     QFETCH(QString, s);
-    QVERIFY(input_->clickMenuItem(form_->findChild<QAction*>(QStringLiteral("IVP1"))));
+    QVERIFY(input_->clickMenuItem(window_->findChild<QAction*>(QStringLiteral("IVP1"))));
     input_->type(field("EditI"), QStringLiteral("2"));
     input_->type(field("EditP"), QStringLiteral("1"));
     input_->type(field("EditV"), voltage);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QMenu>
 #include <QTest>
 #include <fstream>
@@ -16,7 +17,8 @@
 #include <optional>
 
 #include "scenario_parser.h"
-#include "shell/form1.h"
+#include "shell/main_window.h"
+#include "support/box_recorder.h"
 #include "user_input.h"
 
 namespace ampelora::scenarios {
@@ -44,7 +46,7 @@ std::string boxKind(QMessageBox::Icon icon) {
   return "box";
 }
 
-std::string describe(const Box& box) {
+std::string describe(const testing::SeenBox& box) {
   return boxKind(box.icon) + " " + quotedText(box.text.toStdString());
 }
 
@@ -54,7 +56,7 @@ class Run {
 
   bool run(const std::vector<Line>& lines) {
     QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
-    form_ = std::make_unique<TForm1>();
+    form_ = std::make_unique<MainWindow>();
     form_->show();
     (void)QTest::qWaitForWindowActive(form_.get(), 1000);
     UserInput input(form_.get());
@@ -86,7 +88,7 @@ class Run {
   void reportUncheckedBoxes() {
     const int current = line_;
     while (!boxes_.boxes.empty()) {
-      const Box box = boxes_.boxes.front();
+      const testing::SeenBox box = boxes_.boxes.front();
       boxes_.boxes.pop_front();
       line_ = box.line > 0 ? box.line : current;
       fail("expected no box, found unexpected " + describe(box));
@@ -173,7 +175,7 @@ class Run {
       fail("expected " + expected + ", found no box");
       return;
     }
-    const Box box = boxes_.boxes.front();
+    const testing::SeenBox box = boxes_.boxes.front();
     boxes_.boxes.pop_front();
     const QMessageBox::Icon icon = error ? QMessageBox::Critical : QMessageBox::NoIcon;
     if (box.icon != icon || box.text.toStdString() != s.text) {
@@ -308,8 +310,8 @@ class Run {
 
   std::string path_;
   std::ostream& out_;
-  std::unique_ptr<TForm1> form_;
-  BoxRecorder boxes_;
+  std::unique_ptr<MainWindow> form_;
+  testing::BoxRecorder boxes_;
   UserInput* input_ = nullptr;
   int line_ = 0;
   bool passed_ = true;

@@ -26,38 +26,7 @@ void clickAt(QWidget* widget, QPoint local) {
   QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, local));
 }
 
-// Presses the box's OK button; for a box without one, its first button or Escape.
-void closeBox(QMessageBox* box) {
-  QAbstractButton* button = box->button(QMessageBox::Ok);
-  if (button == nullptr && !box->buttons().isEmpty()) button = box->buttons().front();
-  if (button != nullptr) {
-    QTest::mouseClick(button, Qt::LeftButton);
-  } else {
-    QTest::keyClick(box, Qt::Key_Escape);
-  }
-}
-
 }  // namespace
-
-BoxRecorder::BoxRecorder() { QApplication::instance()->installEventFilter(this); }
-
-BoxRecorder::~BoxRecorder() { QApplication::instance()->removeEventFilter(this); }
-
-bool BoxRecorder::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Show && !event->spontaneous()) {
-    if (auto* box = qobject_cast<QMessageBox*>(watched)) {
-      boxes.push_back({box->icon(), box->text(), line});
-      // Pressed from the box's own event loop, once the program waits in it.
-      QMetaObject::invokeMethod(
-          this,
-          [box = QPointer<QMessageBox>(box)] {
-            if (box) closeBox(box);
-          },
-          Qt::QueuedConnection);
-    }
-  }
-  return false;
-}
 
 void UserInput::activate() {
   if (QApplication::activeWindow() == window_) return;

@@ -1,41 +1,16 @@
 // What a person does with the window, as input events: mouse clicks delivered to the
 // window system's window at a screen position (so a hidden control is not hit, and a
-// disabled one, or one inside a disabled group box, ignores the click), keys delivered
-// to whatever has the keyboard focus, and the boxes the program opens on the way.
+// disabled one, or one inside a disabled group box, ignores the click), and keys
+// delivered to whatever has the keyboard focus.
 #pragma once
 
-#include <QMessageBox>
-#include <QObject>
 #include <QString>
-#include <deque>
 
 class QAction;
 class QLineEdit;
 class QWidget;
 
 namespace ampelora::scenarios {
-
-// A message box as it was shown.
-struct Box {
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  QString text;
-  int line = 0;  // the scenario line whose action opened it
-};
-
-// While it lives, records every message box the moment it is shown, then presses its
-// OK button once the program waits in it, so that the action that opened the box runs
-// on to its end.
-class BoxRecorder : public QObject {
- public:
-  BoxRecorder();
-  ~BoxRecorder() override;
-
-  std::deque<Box> boxes;  // not yet checked, oldest first
-  int line = 0;           // the line of the action being performed
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-};
 
 class UserInput {
  public:

@@ -4,13 +4,10 @@
 
 #include "config/configuration.h"
 #include "config/handlers.h"
-#include "fake_window.h"
+#include "support/fake_window.h"
 
 namespace ampelora::testing {
 namespace {
-
-constexpr Field kAllFields[] = {Field::P,   Field::Q,   Field::S, Field::PHI, Field::K,
-                                Field::SIN, Field::TAN, Field::I, Field::V,   Field::U};
 
 // Each menu position with its caption and the letters of the typed quantities.
 struct Row {

@@ -11,7 +11,7 @@
 #include "engine/dispatch.h"
 #include "engine/failure.h"
 #include "engine/solvers.h"
-#include "fake_window.h"
+#include "support/fake_window.h"
 
 namespace ampelora::testing {
 namespace {

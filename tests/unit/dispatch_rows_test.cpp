@@ -10,7 +10,7 @@
 
 #include "config/handlers.h"
 #include "engine/dispatch.h"
-#include "fake_window.h"
+#include "support/fake_window.h"
 
 namespace ampelora::testing {
 namespace {
@@ -53,7 +53,7 @@ TEST_P(DispatchRows, Calculate) {
   for (const auto& [f, text] : r.typedTexts) w.field(f).text = text;
   w.clearRecords();
 
-  ButtonOKClick(w, s);
+  calculate(w, s);
 
   EXPECT_EQ(w.boxes, r.boxes);
   for (const auto& [f, text] : r.expected)

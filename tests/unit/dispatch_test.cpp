@@ -4,29 +4,10 @@
 #include "engine/dispatch.h"
 #include "engine/failure.h"
 #include "engine/solvers.h"
-#include "fake_window.h"
+#include "support/fake_window.h"
 
 namespace ampelora::testing {
 namespace {
-
-TEST(Dispatch, TableMatchesTheConfigurations) {
-  struct Expected {
-    Solver first, second;
-  };
-  const Expected expected[kConfigurationCount] = {
-      {SolvePQ, nullptr},      {SolvePS, nullptr},      {SolvePk, nullptr},
-      {SolveQS, nullptr},      {SolveQk, nullptr},      {SolveSk, nullptr},
-      {SolvePQ, SolveVoltage}, {SolvePS, SolveVoltage}, {SolvePk, SolveVoltage},
-      {SolveQS, SolveVoltage}, {SolveQk, SolveVoltage}, {SolveSk, SolveVoltage},
-      {SolvePQ, SolveCurrent}, {SolvePS, SolveCurrent}, {SolvePk, SolveCurrent},
-      {SolveQS, SolveCurrent}, {SolveQk, SolveCurrent}, {SolveSk, SolveCurrent},
-      {SolveApparent, SolvePS}, {SolveApparent, SolveQS}, {SolveApparent, SolveSk},
-  };
-  for (int p = 0; p < kConfigurationCount; ++p) {
-    EXPECT_EQ(dispatchRow(p).first, expected[p].first) << p;
-    EXPECT_EQ(dispatchRow(p).second, expected[p].second) << p;
-  }
-}
 
 TEST(Dispatch, RunsOnlyTheCheckedRow) {
   FakeWindow w;
@@ -35,7 +16,7 @@ TEST(Dispatch, RunsOnlyTheCheckedRow) {
   w.field(Field::P).text = "6";
   w.field(Field::Q).text = "100";
   w.field(Field::S).text = "10";
-  ButtonOKClick(w, s);
+  calculate(w, s);
   EXPECT_TRUE(w.boxes.empty());
   EXPECT_EQ(w.field(Field::Q).text, "8");  // SolvePS wrote Q; SolvePQ did not run
   EXPECT_EQ(w.field(Field::S).text, "10");
@@ -47,14 +28,14 @@ TEST(Dispatch, NothingIsClearedBeforeOrAfter) {
   w.field(Field::I).text = "stale";
   w.field(Field::P).text = "3";
   w.field(Field::Q).text = "4";
-  ButtonOKClick(w, s);
+  calculate(w, s);
   EXPECT_EQ(w.field(Field::I).text, "stale");
 }
 
 TEST(Dispatch, EmptyFieldAtStartShowsOnlyTheConversionError) {
   FakeWindow w;
   Store s;
-  ButtonOKClick(w, s);
+  calculate(w, s);
   ASSERT_EQ(w.boxes.size(), 1u);
   EXPECT_EQ(w.boxes[0],
             (Box{Box::Error, "'' n'est pas une valeur en virgule flottante correcte."}));
@@ -73,7 +54,7 @@ TEST(ErrorBox, QuotesTheTextLiterally) {
   FakeWindow w;
   Store s;
   w.field(Field::P).text = "<b>1</b>";
-  ButtonOKClick(w, s);
+  calculate(w, s);
   ASSERT_EQ(w.boxes.size(), 1u);
   EXPECT_EQ(w.boxes[0].text, "'<b>1</b>' n'est pas une valeur en virgule flottante correcte.");
 }
@@ -85,7 +66,7 @@ TEST(ErrorBox, QuotesATextWithANulCharacter) {
   Store s;
   const std::string text("1\0x", 3);
   w.field(Field::P).text = text;
-  ButtonOKClick(w, s);
+  calculate(w, s);
   ASSERT_EQ(w.boxes.size(), 1u);
   EXPECT_EQ(w.boxes[0].text, "'" + text + "' n'est pas une valeur en virgule flottante correcte.");
 }
@@ -96,10 +77,10 @@ TEST(ErrorBox, FollowsTheSeparatorOfTheMoment) {
   w.field(Field::P).text = "1";
   w.field(Field::Q).text = "0.25";
   w.separator = '.';
-  ButtonOKClick(w, s);
+  calculate(w, s);
   EXPECT_EQ(w.field(Field::TAN).text, "0.25");
   w.separator = ',';
-  ButtonOKClick(w, s);
+  calculate(w, s);
   ASSERT_EQ(w.boxes.size(), 1u);
   EXPECT_EQ(w.boxes[0].text, "'0.25' n'est pas une valeur en virgule flottante correcte.");
 }

@@ -2,7 +2,7 @@
 
 #include "config/handlers.h"
 #include "config/modes.h"
-#include "fake_window.h"
+#include "support/fake_window.h"
 
 namespace ampelora::testing {
 namespace {
@@ -131,14 +131,14 @@ TEST(Regime, OutsideVoltageConfigurationsBackgroundsStayWhite) {
   menuItemClicked(w, Item::PQ1);
   menuItemClicked(w, Item::monophas1);
   // RadioButtonVClick gave EditV a blue font; the regime handler left both white
-  EXPECT_EQ(w.field(Field::V).foreground, clBlue);
-  EXPECT_EQ(w.field(Field::V).background, clWhite);
-  EXPECT_EQ(w.field(Field::U).foreground, clRed);
-  EXPECT_EQ(w.field(Field::U).background, clWhite);
+  EXPECT_EQ(w.field(Field::V).foreground, kBlue);
+  EXPECT_EQ(w.field(Field::V).background, kWhite);
+  EXPECT_EQ(w.field(Field::U).foreground, kRed);
+  EXPECT_EQ(w.field(Field::U).background, kWhite);
   EXPECT_FALSE(w.field(Field::V).readOnly);
   menuItemClicked(w, Item::triphas1);
-  EXPECT_EQ(w.field(Field::V).background, clWhite);
-  EXPECT_EQ(w.field(Field::U).background, clWhite);
+  EXPECT_EQ(w.field(Field::V).background, kWhite);
+  EXPECT_EQ(w.field(Field::U).background, kWhite);
 }
 
 }  // namespace

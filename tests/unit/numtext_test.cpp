@@ -1,4 +1,5 @@
 #include "engine/numtext.h"
+#include "support/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +18,6 @@ namespace {
 
 constexpr double kMinSubnormal = 4.9406564584124654e-324;
 
-// The same text with the other decimal separator: ',' and '.' swapped.
-std::string swapSeparators(std::string text) {
-  for (char& c : text) {
-    if (c == ',') {
-      c = '.';
-    } else if (c == '.') {
-      c = ',';
-    }
-  }
-  return text;
-}
 
 std::string repeat(char c, std::size_t count) { return std::string(count, c); }
 

@@ -13,7 +13,7 @@
 
 #include "config/handlers.h"
 #include "engine/dispatch.h"
-#include "fake_window.h"
+#include "support/fake_window.h"
 
 namespace ampelora {
 
@@ -76,7 +76,7 @@ inline void check(const Setting& setting, const FactorCase& c) {
   SCOPED_TRACE(c.name);
   FakeWindow w = typed(setting, c.power, c.factor);
   Store s;
-  ButtonOKClick(w, s);
+  calculate(w, s);
   if (*c.box) {
     EXPECT_EQ(w.boxes, (std::vector<Box>{{c.boxKind, c.box}}));
     EXPECT_EQ(w.writes, Writes{}) << "a refused or failed calculation wrote a field";

@@ -5,7 +5,7 @@
 
 #include "config/handlers.h"
 #include "engine/dispatch.h"
-#include "fake_window.h"
+#include "support/fake_window.h"
 
 namespace ampelora::testing {
 namespace {
@@ -37,7 +37,7 @@ void run(const Case& c) {
   for (const auto& [f, t] : c.typed) w.field(f).text = t;
   w.clearRecords();
 
-  ButtonOKClick(w, s);
+  calculate(w, s);
 
   if (*c.box) {
     ASSERT_EQ(w.boxes.size(), 1u);
@@ -160,7 +160,7 @@ TEST(PowerPairs, WriteOrder) {
     menuItemClicked(w, o.configuration);
     for (const auto& [f, t] : o.typed) w.field(f).text = t;
     w.clearRecords();
-    ButtonOKClick(w, s);
+    calculate(w, s);
     std::vector<Field> written;
     for (const auto& write : w.writes) written.push_back(write.first);
     EXPECT_EQ(written, o.fields);
@@ -173,7 +173,7 @@ TEST(PowerPairs, StoresInputsAndResults) {
   s.TanPhi = 42;
   w.field(Field::P).text = "0";
   w.field(Field::Q).text = "5";
-  ButtonOKClick(w, s);
+  calculate(w, s);
   EXPECT_EQ(s.P, 0);
   EXPECT_EQ(s.Q, 5);
   EXPECT_EQ(s.S, 5);

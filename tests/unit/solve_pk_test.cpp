@@ -160,7 +160,7 @@ TEST(SolvePk, CosineSoSmallTheAngleRoundsToNinety) {
     SCOPED_TRACE(std::string("P ") + c.p + ", k " + c.k);
     FakeWindow w = typed(kCosine, c.p, c.k);
     Store s;
-    ButtonOKClick(w, s);
+    calculate(w, s);
     EXPECT_EQ(w.boxes, std::vector<Box>{});
     EXPECT_EQ(w.field(Field::Q).text, c.q);
     EXPECT_EQ(w.field(Field::S).text, c.s);

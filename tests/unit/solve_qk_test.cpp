@@ -217,7 +217,7 @@ TEST(SolveQk, CosineSoSmallTheAngleRoundsToNinety) {
     SCOPED_TRACE(std::string("Q ") + c.q + ", k " + c.k);
     FakeWindow w = typed(kCosine, c.q, c.k);
     Store s;
-    ButtonOKClick(w, s);
+    calculate(w, s);
     EXPECT_EQ(w.boxes, std::vector<Box>{});
     EXPECT_EQ(w.field(Field::P).text, c.p);
     EXPECT_EQ(w.field(Field::S).text, c.s);

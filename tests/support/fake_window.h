@@ -25,16 +25,16 @@ struct FieldState {
   bool visible = true;
   bool enabled = true;
   Rgb background{255, 255, 255};
-  Rgb foreground = clRed;
+  Rgb foreground = kRed;
 };
 
 class FakeWindow : public Window {
  public:
   FakeWindow() {
-    fields[idx(Field::P)].background = clYellow;
-    fields[idx(Field::P)].foreground = clBlue;
-    fields[idx(Field::Q)].background = clYellow;
-    fields[idx(Field::Q)].foreground = clBlue;
+    fields[idx(Field::P)].background = kYellow;
+    fields[idx(Field::P)].foreground = kBlue;
+    fields[idx(Field::Q)].background = kYellow;
+    fields[idx(Field::Q)].foreground = kBlue;
     for (Field f : {Field::K, Field::SIN, Field::TAN, Field::U}) fields[idx(f)].readOnly = true;
     groups = {true, true, false, false, false, false};
     radios[idx(Radio::PHI)].checked = true;
@@ -93,10 +93,10 @@ class FakeWindow : public Window {
 
   // Helpers for tests.
   bool hasInputColours(Field f) const {
-    return field(f).background == clYellow && field(f).foreground == clBlue;
+    return field(f).background == kYellow && field(f).foreground == kBlue;
   }
   bool hasOutputColours(Field f) const {
-    return field(f).background == clWhite && field(f).foreground == clRed;
+    return field(f).background == kWhite && field(f).foreground == kRed;
   }
   // A user click on a radio button: only the unchecked one changes anything.
   void clickRadio(Radio r) { setChecked(r, true); }

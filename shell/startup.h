@@ -1,9 +1,8 @@
-// Start-up helpers of the application and the two modal boxes of the window.
+// Start-up helpers: the application's title, and work deferred past the first paint.
 #pragma once
 
 #include <QString>
 #include <functional>
-#include <string_view>
 
 class QWidget;
 
@@ -15,10 +14,3 @@ QString applicationTitle(const QString& programPath);
 // screen and painted for the first time: start-up work that the first sight of the
 // window does not need waits until then.
 void afterFirstExpose(QWidget* window, std::function<void()> work);
-
-// The message box: the application's title as caption, no icon, the plain text, one
-// "OK" button that Enter and Escape both press. Returns once it is closed.
-void showMessageBox(QWidget* parent, std::string_view text);
-
-// The error box: as the message box, with the stop icon.
-void showErrorBox(QWidget* parent, std::string_view text);

@@ -1,0 +1,242 @@
+#include "main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <algorithm>
+#include <exception>
+
+#include "build_info.h"
+#include "config/configuration.h"
+#include "config/handlers.h"
+#include "control_table.h"
+#include "engine/dispatch.h"
+#include "engine/failure.h"
+#include "group_box.h"
+#include "look.h"
+#include "message_boxes.h"
+
+using namespace ampelora;
+
+namespace {
+
+// Of the radio buttons of a group box only the checked one is reached by Tab; the
+// others still take the focus by a click or the arrow keys.
+void setTabStop(QRadioButton* radio) {
+  radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+template <class T, std::size_t N>
+std::array<T*, N> findAll(const QWidget* root, const std::array<const char*, N>& names) {
+  std::array<T*, N> found{};
+  for (std::size_t i = 0; i < N; ++i) found[i] = root->findChild<T*>(QLatin1String(names[i]));
+  return found;
+}
+
+// Creates the control of a table row in its initial state, at its place.
+QWidget* createControl(const controls::ControlSpec& control, QWidget* parent,
+                       const QFont& fieldFont, const QColor& infoBackground) {
+  const std::string_view name = control.name;
+  const QString caption = QString::fromUtf8(control.caption);
+  const QRect geometry(control.left, control.top, control.width, control.height);
+  if (name.starts_with("GroupBox")) {
+    auto* group = new ClassicGroupBox(caption, parent);
+    group->setGeometry(geometry);
+    look::setColour(group, QPalette::Window, infoBackground);
+    group->setAutoFillBackground(true);
+    return group;
+  }
+  if (name.starts_with("Label")) {
+    // Labels size themselves to their text from their top-left corner.
+    auto* label = new QLabel(caption, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->move(geometry.topLeft());
+    label->adjustSize();
+    return label;
+  }
+  if (name.starts_with("Edit")) {
+    auto* edit = new QLineEdit(caption, parent);
+    edit->setGeometry(geometry);
+    edit->setFont(fieldFont);
+    edit->setReadOnly(control.state & controls::kReadOnly);
+    const bool input = control.state & controls::kInput;
+    look::setColour(edit, QPalette::Text, input ? Qt::blue : Qt::red);
+    if (input) look::setColour(edit, QPalette::Base, Qt::yellow);
+    return edit;
+  }
+  if (name.starts_with("RadioButton")) {
+    auto* radio = new QRadioButton(caption, parent);
+    radio->setGeometry(geometry);
+    // A caption that needs more room in the substitute font widens its button.
+    radio->resize(std::max(control.width, radio->sizeHint().width()), control.height);
+    radio->setChecked(control.state & controls::kChecked);
+    setTabStop(radio);
+    return radio;
+  }
+  auto* button = new QPushButton(caption, parent);
+  button->setGeometry(geometry);
+  button->setFont(fieldFont);
+  return button;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Ampelora    ") + QLatin1String(build_info::kVersion));
+  setFont(look::sansFont(11, false));
+  QPalette palette = look::withoutDisabledLook(this->palette());
+  palette.setColor(QPalette::Window, look::kFormColour);
+  setPalette(palette);
+
+  buildMenu();
+  buildControls();
+  adapter_ = std::make_unique<WidgetWindow>(
+      controls_, [this](bool error, std::string_view text) { showBox(error, text); });
+  connectHandlers();
+
+  // The window is exactly the menu bar above the 649 x 329 client area.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildMenu() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(QStringLiteral("MainMenu1"));
+  // The menu bar stays in the window and keeps the desktop's menu font and colours.
+  bar->setNativeMenuBar(false);
+  QFont menuFont = QApplication::font(bar);
+  menuFont.setResolveMask(QFont::AllPropertiesResolved);
+  bar->setFont(menuFont);
+  QPalette menuPalette = QApplication::palette(bar);
+  menuPalette.setResolveMask(~QPalette::ResolveMask{0});
+  bar->setPalette(menuPalette);
+
+  const auto addItem = [this](QMenu* menu, Item item, const char* caption) {
+    QAction* action = menu->addAction(QString::fromUtf8(caption));
+    action->setObjectName(QLatin1String(ampelora::objectName(item)));
+    // Checkable so the mark shows; a click does not toggle it (see connectHandlers).
+    action->setCheckable(true);
+    controls_.items[static_cast<std::size_t>(item)] = action;
+  };
+
+  QMenu* configuration = bar->addMenu(QStringLiteral("Configuration"));
+  configuration->setObjectName(QStringLiteral("sdfgf1"));
+  for (const Configuration& c : kConfigurations) addItem(configuration, c.item, c.caption);
+  controls_.configurationMenu = configuration;
+
+  QMenu* regime = bar->addMenu(QString::fromUtf8("Régime"));
+  regime->setObjectName(QStringLiteral("Rgime1"));
+  addItem(regime, Item::monophas1, "Monophasé");
+  addItem(regime, Item::triphas1, "Triphasé");
+
+  controls_.items[static_cast<std::size_t>(Item::PQ1)]->setChecked(true);
+  controls_.items[static_cast<std::size_t>(Item::triphas1)]->setChecked(true);
+}
+
+void MainWindow::buildControls() {
+  auto* client = new ClassicGroupBox(this);
+  client->setObjectName(QStringLiteral("GroupBox1"));
+  client->setFixedSize(controls::kClientWidth, controls::kClientHeight);
+  client->setAutoFillBackground(true);
+  setCentralWidget(client);
+
+  const QFont fieldFont = look::sansFont(16, true);
+  const QColor infoBackground = palette().color(QPalette::ToolTipBase);
+  QWidget* previous = nullptr;  // the previous control that takes focus
+  for (const controls::ControlSpec& control : controls::table()) {
+    QWidget* parent = control.parent == std::string_view("GroupBox1")
+                          ? client
+                          : client->findChild<QWidget*>(QLatin1String(control.parent));
+    QWidget* widget = createControl(control, parent, fieldFont, infoBackground);
+    widget->setObjectName(QLatin1String(control.name));
+    if (control.state & controls::kDisabled) widget->setEnabled(false);
+    if (widget->focusPolicy() != Qt::NoFocus) {
+      if (previous != nullptr) QWidget::setTabOrder(previous, widget);
+      previous = widget;
+    }
+  }
+
+  auto* address = client->findChild<QLabel*>(QStringLiteral("Label1"));
+  address->setFont(look::sansFont(13, true));
+  look::setColour(address, QPalette::WindowText, look::kPurple);
+  address->adjustSize();
+
+  controls_.fields = findAll<QLineEdit>(client, kFieldNames);
+  controls_.groups = findAll<QGroupBox>(client, kGroupNames);
+  controls_.radios = findAll<QRadioButton>(client, kRadioNames);
+
+  for (const controls::FieldCaption& fc : controls::fieldCaptions()) {
+    auto* field = client->findChild<QLineEdit*>(QLatin1String(fc.field));
+    auto* caption = client->findChild<QWidget*>(QLatin1String(fc.caption));
+    if (auto* label = qobject_cast<QLabel*>(caption)) {
+      // Also relates the label to its field. The captions hold no '&': no shortcut.
+      label->setBuddy(field);
+      field->setAccessibleName(label->text());
+    } else {
+      field->setAccessibleName(qobject_cast<QRadioButton*>(caption)->text());
+    }
+  }
+}
+
+void MainWindow::connectHandlers() {
+  connect(findChild<QPushButton*>(QStringLiteral("ButtonOK")), &QPushButton::clicked, this,
+          [this] { runHandler([this] { calculate(*adapter_, store_); }); });
+
+  // A radio button's handler runs when it becomes the checked one, by a click, the
+  // keyboard or the program alike; the button already checked raises nothing.
+  for (std::size_t r = 0; r < controls_.radios.size(); ++r) {
+    QRadioButton* radio = controls_.radios[r];
+    connect(radio, &QRadioButton::toggled, this, [this, radio, r](bool on) {
+      setTabStop(radio);
+      if (on) runHandler([this, r] { radioClicked(*adapter_, static_cast<Radio>(r)); });
+    });
+  }
+
+  // Qt toggles a checkable action before reporting the click; the handlers alone
+  // decide the check marks, so the toggle is undone first.
+  for (std::size_t i = 0; i < controls_.items.size(); ++i) {
+    QAction* action = controls_.items[i];
+    connect(action, &QAction::triggered, this, [this, action, i](bool checked) {
+      action->setChecked(!checked);
+      runHandler([this, i] { menuItemClicked(*adapter_, static_cast<Item>(i)); });
+    });
+  }
+}
+
+void MainWindow::runHandler(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    showBox(true, errorBoxText(e.what()));
+  }
+}
+
+void MainWindow::showBox(bool error, std::string_view text) {
+  if (error)
+    showErrorBox(this, text);
+  else
+    showMessageBox(this, text);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  if (!placed_ && !event->spontaneous()) {
+    placed_ = true;
+    if (const QScreen* s = screen()) {
+      const QRect area = s->availableGeometry();
+      const QSize frame = frameGeometry().size();
+      move(area.x() + (area.width() - frame.width()) / 2,
+           area.y() + (area.height() - frame.height()) / 2);
+    }
+  }
+  QMainWindow::showEvent(event);
+}
