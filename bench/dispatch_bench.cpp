@@ -41,8 +41,8 @@ void calculate(benchmark::State& state, const Row& row) {
 
 [[maybe_unused]] const bool registered = [] {
   for (const Row& row : kRows)
-    benchmark::RegisterBenchmark((std::string("calculate/fake/") + objectName(row.item)).c_str(), calculate,
-                                 row);
+    benchmark::RegisterBenchmark((std::string("calculate/fake/") + objectName(row.item)).c_str(),
+                                 calculate, row);
   return true;
 }();
 

@@ -9,8 +9,8 @@
 namespace ampelora {
 
 struct Configuration {
-  Item item;            // the menu item; its value is the position in the menu
-  const char* caption;  // the item's caption, spacing included
+  Item item;              // the menu item; its value is the position in the menu
+  const char* caption;    // the item's caption, spacing included
   bool p, q, s, k, i, v;  // the known quantities
 };
 

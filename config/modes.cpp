@@ -43,10 +43,14 @@ void resetVoltageFields(Window& w) {
 
 void setPowerFactorMode(Window& w, Radio form) {
   switch (form) {
-    case Radio::COS: return typePowerFactorIn(w, Field::K);
-    case Radio::SIN: return typePowerFactorIn(w, Field::SIN);
-    case Radio::TAN: return typePowerFactorIn(w, Field::TAN);
-    default: return typePowerFactorIn(w, Field::PHI);
+    case Radio::COS:
+      return typePowerFactorIn(w, Field::K);
+    case Radio::SIN:
+      return typePowerFactorIn(w, Field::SIN);
+    case Radio::TAN:
+      return typePowerFactorIn(w, Field::TAN);
+    default:
+      return typePowerFactorIn(w, Field::PHI);
   }
 }
 

@@ -15,30 +15,32 @@ struct DispatchRow {
   Solver second;
 };
 
-// By position in the "Configuration" menu.
+// By position in the "Configuration" menu, with the item at that position.
+// clang-format off
 constexpr std::array<DispatchRow, kConfigurationCount> kRows{{
-    {SolvePQ, nullptr},  // (P , Q)  ->  (S , k)
-    {SolvePS, nullptr},  // (P , S)  ->  (Q , k)
-    {SolvePk, nullptr},  // (P, k)  ->  (Q , S)
-    {SolveQS, nullptr},  // (Q , S)  ->  (P , k)
-    {SolveQk, nullptr},  // (Q , k)  ->  (P , S)
-    {SolveSk, nullptr},  // (S , k)  ->  (P , Q)
-    {SolvePQ, SolveVoltage},
-    {SolvePS, SolveVoltage},
-    {SolvePk, SolveVoltage},
-    {SolveQS, SolveVoltage},
-    {SolveQk, SolveVoltage},
-    {SolveSk, SolveVoltage},
-    {SolvePQ, SolveCurrent},
-    {SolvePS, SolveCurrent},
-    {SolvePk, SolveCurrent},
-    {SolveQS, SolveCurrent},
-    {SolveQk, SolveCurrent},
-    {SolveSk, SolveCurrent},
-    {SolveApparent, SolvePS},
-    {SolveApparent, SolveQS},
-    {SolveApparent, SolveSk},
+    {SolvePQ, nullptr},       // PQ1
+    {SolvePS, nullptr},       // PS1
+    {SolvePk, nullptr},       // Pk1
+    {SolveQS, nullptr},       // QS1
+    {SolveQk, nullptr},       // Qk1
+    {SolveSk, nullptr},       // Sk1
+    {SolvePQ, SolveVoltage},  // PQI1
+    {SolvePS, SolveVoltage},  // PSI1
+    {SolvePk, SolveVoltage},  // PkI1
+    {SolveQS, SolveVoltage},  // QSI1
+    {SolveQk, SolveVoltage},  // QkI1
+    {SolveSk, SolveVoltage},  // SkI1
+    {SolvePQ, SolveCurrent},  // PQV1
+    {SolvePS, SolveCurrent},  // PSV1
+    {SolvePk, SolveCurrent},  // PkV1
+    {SolveQS, SolveCurrent},  // QSV1
+    {SolveQk, SolveCurrent},  // QkI2
+    {SolveSk, SolveCurrent},  // SkV1
+    {SolveApparent, SolvePS}, // IVP1
+    {SolveApparent, SolveQS}, // IVQ1
+    {SolveApparent, SolveSk}, // IVk1
 }};
+// clang-format on
 
 void runRows(Window& w, Store& s) {
   for (int position = 0; position < kConfigurationCount; ++position) {

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "fields.h"
-#include "refusals.h"
 #include "fp.h"
+#include "refusals.h"
 #include "solvers.h"
 
 namespace ampelora {

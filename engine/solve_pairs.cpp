@@ -1,8 +1,8 @@
 // The power triangle from two of the three powers.
 #include "fields.h"
-#include "refusals.h"
 #include "fp.h"
 #include "power_factor.h"
+#include "refusals.h"
 #include "solvers.h"
 
 namespace ampelora {

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "fields.h"
-#include "refusals.h"
 #include "fp.h"
 #include "power_factor.h"
+#include "refusals.h"
 #include "solvers.h"
 
 namespace ampelora {
@@ -19,11 +19,9 @@ namespace {
 
 bool fromAngle(Window& w, Store& s) {
   s.Phi = readField(w, Field::PHI);
-  if (std::abs(s.Phi) >= 360)
-    return refuse(w, refusal::kPhiWithinTurn);
+  if (std::abs(s.Phi) >= 360) return refuse(w, refusal::kPhiWithinTurn);
   s.SinPhi = fp::sinDeg(s.Phi);
-  if (std::abs(s.Phi) == 90 || std::abs(s.Phi) == 270)
-    return refuse(w, refusal::kPhiNot90);
+  if (std::abs(s.Phi) == 90 || std::abs(s.Phi) == 270) return refuse(w, refusal::kPhiNot90);
   s.K = fp::cosDeg(s.Phi);
   if (s.K <= 0 && s.P > 0) return refuse(w, refusal::kPhiRightHalf);
   if (s.K >= 0 && s.P < 0) return refuse(w, refusal::kPhiLeftHalf);

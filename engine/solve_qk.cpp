@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "fields.h"
-#include "refusals.h"
 #include "fp.h"
 #include "power_factor.h"
+#include "refusals.h"
 #include "solvers.h"
 
 namespace ampelora {
@@ -45,8 +45,7 @@ void writeResults(Window& w, const Store& s, bool right) {
 bool fromAngle(Window& w, Store& s) {
   s.Phi = readField(w, Field::PHI);
   const double phi = s.Phi;
-  if (std::abs(phi) >= 360)
-    return refuse(w, refusal::kPhiWithinTurn);
+  if (std::abs(phi) >= 360) return refuse(w, refusal::kPhiWithinTurn);
   if (phi == 0 || phi == 180 || phi == -180) return refuse(w, refusal::kPhiNotFlat);
   const bool lowerHalf = (phi >= 180 && phi <= 360) || (phi >= -180 && phi <= 0);
   const bool upperHalf = (phi >= 0 && phi <= 180) || (phi >= -360 && phi <= -180);

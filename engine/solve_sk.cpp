@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "fields.h"
-#include "refusals.h"
 #include "fp.h"
 #include "power_factor.h"
+#include "refusals.h"
 #include "solvers.h"
 
 namespace ampelora {
@@ -25,8 +25,7 @@ void powersFromFactor(Store& s) {
 
 bool fromAngle(Window& w, Store& s) {
   s.Phi = readField(w, Field::PHI);
-  if (std::abs(s.Phi) >= 360)
-    return refuse(w, refusal::kPhiWithinTurn);
+  if (std::abs(s.Phi) >= 360) return refuse(w, refusal::kPhiWithinTurn);
   const bool up = s.Phi == 90 || s.Phi == -270;
   const bool down = s.Phi == -90 || s.Phi == 270;
   if (up || down) {

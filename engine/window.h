@@ -15,7 +15,8 @@ namespace ampelora {
 enum class Field : std::uint8_t { P, Q, S, PHI, K, SIN, TAN, I, V, U };
 inline constexpr int kFieldCount = 10;
 inline constexpr std::array<Field, kFieldCount> kAllFields{
-    Field::P, Field::Q, Field::S, Field::PHI, Field::K, Field::SIN, Field::TAN, Field::I, Field::V, Field::U};
+    Field::P,   Field::Q,   Field::S, Field::PHI, Field::K,
+    Field::SIN, Field::TAN, Field::I, Field::V,   Field::U};
 // The object names of the controls, in enum order: the scenarios, the tests and
 // assistive technologies find the controls by them.
 inline constexpr std::array<const char*, kFieldCount> kFieldNames{
@@ -61,10 +62,14 @@ inline constexpr std::array<const char*, kItemCount> kItemNames{
 template <class Control>
 constexpr const char* objectName(Control c) {
   const auto i = static_cast<std::size_t>(c);
-  if constexpr (std::is_same_v<Control, Field>) return kFieldNames[i];
-  else if constexpr (std::is_same_v<Control, Group>) return kGroupNames[i];
-  else if constexpr (std::is_same_v<Control, Radio>) return kRadioNames[i];
-  else return kItemNames[i];
+  if constexpr (std::is_same_v<Control, Field>)
+    return kFieldNames[i];
+  else if constexpr (std::is_same_v<Control, Group>)
+    return kGroupNames[i];
+  else if constexpr (std::is_same_v<Control, Radio>)
+    return kRadioNames[i];
+  else
+    return kItemNames[i];
 }
 
 // An RGB colour.

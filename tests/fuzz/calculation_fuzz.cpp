@@ -203,7 +203,6 @@ bool mayFault(Solver s, std::string_view box, double p) {
   return false;
 }
 
-
 Group groupOf(Field f) {
   switch (f) {
     case Field::P:

@@ -44,7 +44,6 @@ bool same(const ReadResult& a, const ReadResult& b) {
   return a.value == b.value && std::signbit(a.value) == std::signbit(b.value);
 }
 
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Every character the form allows: blanks, signs, digits, the exponent letter and the

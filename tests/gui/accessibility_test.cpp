@@ -63,7 +63,6 @@ const Expected kControls[] = {
 };
 // clang-format on
 
-
 QString nameOf(const QObject* object) {
   QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(const_cast<QObject*>(object));
   return iface != nullptr ? iface->text(QAccessible::Name) : QStringLiteral("<none>");
@@ -79,7 +78,6 @@ class Accessibility : public QObject, ampelora::testing::WindowFixture {
   Q_OBJECT
 
  private:
-
   static void pressAlt(QWidget* widget) {
     QTest::keyPress(widget, Qt::Key_Alt, Qt::AltModifier);
     QTest::keyRelease(widget, Qt::Key_Alt, Qt::NoModifier);
@@ -228,7 +226,8 @@ class Accessibility : public QObject, ampelora::testing::WindowFixture {
   // step is the name and role of the control reached, which reports itself focused.
   void tabOrderIsHeardControlByControl() {
     showActive();
-    for (Group g : {Group::S, Group::PHI, Group::I, Group::V}) window_->controls().setEnabled(g, true);
+    for (Group g : {Group::S, Group::PHI, Group::I, Group::V})
+      window_->controls().setEnabled(g, true);
     control("EditI")->setFocus();
 
     QStringList heard;

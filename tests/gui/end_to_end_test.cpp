@@ -12,15 +12,14 @@
 #include <memory>
 #include <optional>
 
+#include "scenarios/user_input.h"
 #include "support/box_recorder.h"
 #include "support/window_fixture.h"
-#include "scenarios/user_input.h"
 
-using ampelora::testing::BoxRecorder;
 using ampelora::scenarios::UserInput;
+using ampelora::testing::BoxRecorder;
 
 namespace {
-
 
 // "NAME=TEXT" pairs: what to type, or what the fields show.
 using Entries = QStringList;

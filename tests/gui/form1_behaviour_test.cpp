@@ -45,7 +45,6 @@ class Form1Behaviour : public QObject, ampelora::testing::WindowFixture {
  private:
   std::unique_ptr<BoxRecorder> closer_;
 
-
   // Opens the menu that holds the action and chooses the action with the mouse or
   // with the keyboard.
   void choose(const QString& name, bool byKeyboard) {
@@ -133,7 +132,8 @@ class Form1Behaviour : public QObject, ampelora::testing::WindowFixture {
     field("EditP")->setText("5");
     window_->controls().setChecked(Item::Sk1, true);
     window_->controls().setChecked(Item::monophas1, true);
-    QCOMPARE(checkedItems(window_->menuBar()), QStringList({"PQ1", "Sk1", "monophas1", "triphas1"}));
+    QCOMPARE(checkedItems(window_->menuBar()),
+             QStringList({"PQ1", "Sk1", "monophas1", "triphas1"}));
     QCOMPARE(field("EditP")->text(), QStringLiteral("5"));
     QVERIFY(!control("RadioButtonU")->isHidden());
     window_->controls().setChecked(Item::PQ1, false);

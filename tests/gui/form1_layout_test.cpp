@@ -21,7 +21,6 @@ using namespace ampelora;
 
 namespace {
 
-
 QColor colour(const QWidget* w, QPalette::ColorGroup group, QPalette::ColorRole role) {
   return w->palette().color(group, role);
 }
@@ -32,7 +31,6 @@ class Form1Layout : public QObject, ampelora::testing::WindowFixture {
   Q_OBJECT
 
  private:
-
   // Names of the widgets that take focus, Tab after Tab from the focused one, until
   // the focus comes back.
   QStringList tabCycle() const {
@@ -297,7 +295,8 @@ class Form1Layout : public QObject, ampelora::testing::WindowFixture {
 
     QVERIFY(window_->controls().checked(Radio::PHI));
     QVERIFY(window_->controls().checked(Radio::V));
-    for (Radio r : {Radio::COS, Radio::SIN, Radio::TAN, Radio::U}) QVERIFY(!window_->controls().checked(r));
+    for (Radio r : {Radio::COS, Radio::SIN, Radio::TAN, Radio::U})
+      QVERIFY(!window_->controls().checked(r));
     QVERIFY(control("RadioButtonU")->isVisibleTo(window_.get()));
     QVERIFY(!control("RadioButtonU")->testAttribute(Qt::WA_ForceDisabled));
   }
@@ -361,7 +360,8 @@ class Form1Layout : public QObject, ampelora::testing::WindowFixture {
   // only the checked one is a stop.
   void tabVisitsTheControlsInDesignOrder() {
     showActive();
-    for (Group g : {Group::S, Group::PHI, Group::I, Group::V}) window_->controls().setEnabled(g, true);
+    for (Group g : {Group::S, Group::PHI, Group::I, Group::V})
+      window_->controls().setEnabled(g, true);
     control("EditI")->setFocus();
     QCOMPARE(tabCycle(),
              QStringList({"EditI", "RadioButtonV", "EditV", "EditU", "EditP", "EditQ", "EditS",

@@ -12,15 +12,14 @@
 #include <QtTest>
 #include <memory>
 
+#include "scenarios/user_input.h"
 #include "support/box_recorder.h"
 #include "support/window_fixture.h"
-#include "scenarios/user_input.h"
 
-using ampelora::testing::BoxRecorder;
 using ampelora::scenarios::UserInput;
+using ampelora::testing::BoxRecorder;
 
 namespace {
-
 
 enum class Entry { Paste, Type };
 

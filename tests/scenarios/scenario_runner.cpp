@@ -8,8 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMessageBox>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTest>
 #include <fstream>
 #include <iterator>

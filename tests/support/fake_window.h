@@ -44,7 +44,9 @@ class FakeWindow : public Window {
   }
 
   template <class E>
-  static constexpr int idx(E e) { return static_cast<int>(e); }
+  static constexpr int idx(E e) {
+    return static_cast<int>(e);
+  }
 
   FieldState& field(Field f) { return fields[idx(f)]; }
   const FieldState& field(Field f) const { return fields[idx(f)]; }

@@ -1,8 +1,9 @@
+#include "config/configuration.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "config/configuration.h"
 #include "config/handlers.h"
 #include "support/fake_window.h"
 
@@ -17,16 +18,16 @@ struct Row {
 };
 
 constexpr Row kRows[] = {
-    {Item::PQ1, "(P , Q)  ->  (S , k)", "PQ"},     {Item::PS1, "(P , S)  ->  (Q , k)", "PS"},
-    {Item::Pk1, "(P, k)  ->  (Q , S)", "Pk"},      {Item::QS1, "(Q , S)  ->  (P , k)", "QS"},
-    {Item::Qk1, "(Q , k)  ->  (P , S)", "Qk"},     {Item::Sk1, "(S , k)  ->  (P , Q)", "Sk"},
+    {Item::PQ1, "(P , Q)  ->  (S , k)", "PQ"},       {Item::PS1, "(P , S)  ->  (Q , k)", "PS"},
+    {Item::Pk1, "(P, k)  ->  (Q , S)", "Pk"},        {Item::QS1, "(Q , S)  ->  (P , k)", "QS"},
+    {Item::Qk1, "(Q , k)  ->  (P , S)", "Qk"},       {Item::Sk1, "(S , k)  ->  (P , Q)", "Sk"},
     {Item::PQI1, "(P, Q , I)  -> (S, k, V)", "PQI"}, {Item::PSI1, "(P, S, I) -> (Q, k, V)", "PSI"},
-    {Item::PkI1, "(P, k, I) -> (Q, S, V)", "PkI"}, {Item::QSI1, "(Q, S, I) -> (P, k, V)", "QSI"},
-    {Item::QkI1, "(Q, k, I) -> (P, S, V)", "QkI"}, {Item::SkI1, "(S, k ,I) -> (P, Q, V)", "SkI"},
-    {Item::PQV1, "(P, Q, V) -> (S, k, I)", "PQV"}, {Item::PSV1, "(P, S, V) -> (Q, k, I)", "PSV"},
-    {Item::PkV1, "(P, k, V) -> (Q, S, I)", "PkV"}, {Item::QSV1, "(Q, S, V) -> (P, k , I)", "QSV"},
-    {Item::QkI2, "(Q, k, V) -> (P, S , I)", "QkV"}, {Item::SkV1, "(S, k, V) -> (P, Q, I)", "SkV"},
-    {Item::IVP1, "(I, V, P) -> (Q, S, k)", "IVP"}, {Item::IVQ1, "(I, V, Q) -> (P, S, k)", "IVQ"},
+    {Item::PkI1, "(P, k, I) -> (Q, S, V)", "PkI"},   {Item::QSI1, "(Q, S, I) -> (P, k, V)", "QSI"},
+    {Item::QkI1, "(Q, k, I) -> (P, S, V)", "QkI"},   {Item::SkI1, "(S, k ,I) -> (P, Q, V)", "SkI"},
+    {Item::PQV1, "(P, Q, V) -> (S, k, I)", "PQV"},   {Item::PSV1, "(P, S, V) -> (Q, k, I)", "PSV"},
+    {Item::PkV1, "(P, k, V) -> (Q, S, I)", "PkV"},   {Item::QSV1, "(Q, S, V) -> (P, k , I)", "QSV"},
+    {Item::QkI2, "(Q, k, V) -> (P, S , I)", "QkV"},  {Item::SkV1, "(S, k, V) -> (P, Q, I)", "SkV"},
+    {Item::IVP1, "(I, V, P) -> (Q, S, k)", "IVP"},   {Item::IVQ1, "(I, V, Q) -> (P, S, k)", "IVQ"},
     {Item::IVk1, "(I, V, k) -> (P, Q, S)", "IVk"},
 };
 
@@ -68,10 +69,8 @@ void checkRows(Radio factorMode, Radio voltageMode) {
     EXPECT_EQ(w.field(Field::I).enabled, knows(row, 'I'));
 
     for (Field f : kAllFields) {
-      const bool input = (f == Field::P && knows(row, 'P')) ||
-                         (f == Field::Q && knows(row, 'Q')) ||
-                         (f == Field::S && knows(row, 'S')) ||
-                         (f == Field::I && knows(row, 'I')) ||
+      const bool input = (f == Field::P && knows(row, 'P')) || (f == Field::Q && knows(row, 'Q')) ||
+                         (f == Field::S && knows(row, 'S')) || (f == Field::I && knows(row, 'I')) ||
                          (f == factorField && knows(row, 'k')) ||
                          (f == voltageField && knows(row, 'V'));
       EXPECT_EQ(w.hasInputColours(f), input) << "field " << FakeWindow::idx(f);

@@ -1,7 +1,8 @@
+#include "engine/dispatch.h"
+
 #include <gtest/gtest.h>
 
 #include "config/handlers.h"
-#include "engine/dispatch.h"
 #include "engine/failure.h"
 #include "engine/solvers.h"
 #include "support/fake_window.h"

@@ -1,7 +1,8 @@
+#include "config/modes.h"
+
 #include <gtest/gtest.h>
 
 #include "config/handlers.h"
-#include "config/modes.h"
 #include "support/fake_window.h"
 
 namespace ampelora::testing {
@@ -44,10 +45,10 @@ TEST(PowerFactorMode, ClickOnTheCheckedButtonRunsNothing) {
 }
 
 struct VoltageState {
-  bool single;   // monophas1 checked
-  bool uMode;    // RadioButtonU checked
-  bool uShown;   // EditU and RadioButtonU visible
-  bool uEnabled; // RadioButtonU enabled
+  bool single;    // monophas1 checked
+  bool uMode;     // RadioButtonU checked
+  bool uShown;    // EditU and RadioButtonU visible
+  bool uEnabled;  // RadioButtonU enabled
 };
 
 VoltageState state(const FakeWindow& w) {

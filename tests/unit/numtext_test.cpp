@@ -1,5 +1,4 @@
 #include "engine/numtext.h"
-#include "support/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "support/number_text.h"
+
 namespace ampelora::testing {
 namespace {
 
 constexpr double kMinSubnormal = 4.9406564584124654e-324;
-
 
 std::string repeat(char c, std::size_t count) { return std::string(count, c); }
 

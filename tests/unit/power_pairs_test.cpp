@@ -16,14 +16,14 @@ struct Case {
   const char* name;
   Item configuration;
   Texts typed;
-  Texts shown;             // fields and the texts they must show afterwards
-  const char* box = "";    // the one box expected, if any
+  Texts shown;           // fields and the texts they must show afterwards
+  const char* box = "";  // the one box expected, if any
   Box::Kind boxKind = Box::Message;
 };
 
 // Fields that the solvers of these configurations may write; the others must keep
 // their text.
-const Texts kEarlier = {{Field::P, "11"},  {Field::Q, "12"},   {Field::S, "13"},
+const Texts kEarlier = {{Field::P, "11"},  {Field::Q, "12"},    {Field::S, "13"},
                         {Field::K, "0,1"}, {Field::SIN, "0,2"}, {Field::TAN, "0,3"},
                         {Field::PHI, "4"}, {Field::I, "5"},     {Field::V, "6"},
                         {Field::U, "7"}};
@@ -55,6 +55,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 class PowerPairs : public ::testing::TestWithParam<Case> {};
 TEST_P(PowerPairs, Calculates) { run(GetParam()); }
 
+// clang-format off
 const Case kCases[] = {
     // P, Q -> S, k, sin, tan, angle
     {"pq", Item::PQ1, {{Field::P, "3"}, {Field::Q, "4"}},
@@ -137,6 +138,7 @@ const Case kCases[] = {
     {"qs Q read first", Item::QS1, {{Field::Q, ""}, {Field::S, "z"}}, {},
      "'' n'est pas une valeur en virgule flottante correcte.", Box::Error},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Cases, PowerPairs, ::testing::ValuesIn(kCases));
 
@@ -147,11 +149,14 @@ TEST(PowerPairs, WriteOrder) {
     std::vector<Field> fields;
   };
   const Order orders[] = {
-      {Item::PQ1, {{Field::P, "3"}, {Field::Q, "4"}},
+      {Item::PQ1,
+       {{Field::P, "3"}, {Field::Q, "4"}},
        {Field::S, Field::K, Field::SIN, Field::TAN, Field::PHI}},
-      {Item::PS1, {{Field::P, "6"}, {Field::S, "10"}},
+      {Item::PS1,
+       {{Field::P, "6"}, {Field::S, "10"}},
        {Field::Q, Field::K, Field::SIN, Field::PHI, Field::TAN}},
-      {Item::QS1, {{Field::Q, "8"}, {Field::S, "10"}},
+      {Item::QS1,
+       {{Field::Q, "8"}, {Field::S, "10"}},
        {Field::P, Field::K, Field::SIN, Field::PHI, Field::TAN}},
   };
   for (const Order& o : orders) {
