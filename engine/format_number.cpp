@@ -13,11 +13,7 @@
 namespace ampelora {
 namespace {
 
-using decimal::kMaxPower;
-using decimal::kMinPower;
-using decimal::kPowers;
-using decimal::Power;
-using decimal::Uint128;
+using namespace decimal;
 
 constexpr std::uint64_t kTen7 = 10'000'000;
 constexpr std::uint64_t kTen8 = 100'000'000;

@@ -13,11 +13,7 @@
 namespace ampelora {
 namespace {
 
-using decimal::kMaxPower;
-using decimal::kMinPower;
-using decimal::kPowers;
-using decimal::Power;
-using decimal::Uint128;
+using namespace decimal;
 
 constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 

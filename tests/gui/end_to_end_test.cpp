@@ -90,8 +90,7 @@ class EndToEnd : public QObject, ampelora::testing::WindowFixture {
   void init() {
     useLocale("fr_FR");
     createWindow();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    showActive();
     input_ = std::make_unique<UserInput>(window_.get());
     boxes_ = std::make_unique<BoxRecorder>();
   }

@@ -77,8 +77,7 @@ class HostileInput : public QObject, ampelora::testing::WindowFixture {
   void init() {
     QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
     createWindow();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    showActive();
     input_ = std::make_unique<UserInput>(window_.get());
     boxes_ = std::make_unique<BoxRecorder>();
   }
