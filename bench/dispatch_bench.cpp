@@ -16,7 +16,7 @@ namespace {
 
 using testing::FakeWindow;
 
-void calculate(benchmark::State& state, const Row& row) {
+void calculateRow(benchmark::State& state, const Row& row) {
   FakeWindow w;
   Store s;
   menuItemClicked(w, row.item);
@@ -25,16 +25,16 @@ void calculate(benchmark::State& state, const Row& row) {
 
   // The calculation must succeed and leave every text as it found it, so that each
   // iteration repeats the same work.
-  calculate(w, s);
+  ampelora::calculate(w, s);
   const auto after = w.fields;
-  calculate(w, s);
+  ampelora::calculate(w, s);
   if (!w.boxes.empty()) return state.SkipWithError(w.boxes.front().text.c_str());
   for (int f = 0; f < kFieldCount; ++f) {
     if (w.fields[f].text != after[f].text) return state.SkipWithError("a text changed");
   }
 
   for (auto _ : state) {
-    calculate(w, s);
+    ampelora::calculate(w, s);
     w.writes.clear();
   }
 }
@@ -42,7 +42,7 @@ void calculate(benchmark::State& state, const Row& row) {
 [[maybe_unused]] const bool registered = [] {
   for (const Row& row : kRows)
     benchmark::RegisterBenchmark((std::string("calculate/fake/") + objectName(row.item)).c_str(),
-                                 calculate, row);
+                                 calculateRow, row);
   return true;
 }();
 

@@ -546,7 +546,7 @@ Field typedVoltageOf(const UserWindow& w) {
   return w.checked(Radio::V) ? Field::V : Field::U;
 }
 
-void calculate(UserWindow& w, Store& store) {
+void calculateAndCheck(UserWindow& w, Store& store) {
   int position = -1;
   for (int p = 0; p < kConfigurationCount; ++p) {
     if (!w.checked(w.configurationItem(p))) continue;
@@ -563,7 +563,7 @@ void calculate(UserWindow& w, Store& store) {
   w.clearRecords();
   w.events.clear();
   w.calculating = true;
-  calculate(w, store);
+  ampelora::calculate(w, store);
   w.calculating = false;
 
   FieldSet written = 0;
@@ -801,13 +801,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       case 6:
-        calculate(w, store);
+        calculateAndCheck(w, store);
         break;
       default:
         w.separator = w.separator == ',' ? '.' : ',';
         break;
     }
   }
-  calculate(w, store);
+  calculateAndCheck(w, store);
   return 0;
 }
