@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "output.h"
 
+#include <algorithm>
+
 namespace ampelora::cli {
 
 bool Output::flush() {
@@ -15,8 +17,10 @@ bool Output::flush() {
 void CsvWriter::field(std::string_view text) {
   if (!first_) out_.put(delimiter_);
   first_ = false;
-  if (text.find_first_of(std::string_view{"\"\r\n", 3}) == std::string_view::npos &&
-      text.find(delimiter_) == std::string_view::npos) {
+  const auto special = [this](char c) {
+    return c == delimiter_ || c == '"' || c == '\r' || c == '\n';
+  };
+  if (std::none_of(text.begin(), text.end(), special)) {
     out_.write(text);
     return;
   }
