@@ -123,8 +123,12 @@ bool CsvReader::next() {
         field = &newField();
         wasQuoted = false;
       } else if (*c == '"') {
-        if (field->empty() && !wasQuoted) wasQuoted = true;
-        quoted = true;  // a quote inside a field opens quotes too, leniently
+        // Quotes open at the start of a field; elsewhere a quote is data.
+        if (field->empty() && !wasQuoted) {
+          wasQuoted = quoted = true;
+        } else {
+          field->push_back('"');
+        }
       } else {
         if (*c == '\r') {
           if (pos_ == end_) fill();
