@@ -122,16 +122,26 @@ bool parsePrefixed(std::string_view t, Number& n, int& power) {
   return false;
 }
 
+// The text with its one kind of separator, if any, turned into the window's.
+void withSeparator(std::string_view text, char separator, std::string& out) {
+  out.assign(text);
+  const bool point = out.find('.') != std::string::npos;
+  const bool comma = out.find(',') != std::string::npos;
+  if (point != comma) std::replace(out.begin(), out.end(), point ? '.' : ',', separator);
+}
+
 }  // namespace
 
 FieldText toFieldText(Field f, std::string_view value, char separator, std::string& out) {
   Number n;
   int power = 0;
+  std::string_view number = value;  // the value without its unit
   bool found = parsePrefixed(value, n, power);
   if (!found) {
     for (const Unit& unit : kUnitTexts) {
       if (value.size() <= unit.text.size() || !value.ends_with(unit.text)) continue;
-      if (!parsePrefixed(value.substr(0, value.size() - unit.text.size()), n, power)) continue;
+      number = value.substr(0, value.size() - unit.text.size());
+      if (!parsePrefixed(number, n, power)) continue;
       if (!belongsTo(unit, f)) {
         out.clear();
         return {false, unit.text};
@@ -140,22 +150,13 @@ FieldText toFieldText(Field f, std::string_view value, char separator, std::stri
       break;
     }
   }
-  if (!found) {
-    // Not a number with a prefix or unit: typed as it is, apart from the separator.
-    out.assign(value);
-    const bool point = out.find('.') != std::string::npos;
-    const bool comma = out.find(',') != std::string::npos;
-    if (point != comma) std::replace(out.begin(), out.end(), point ? '.' : ',', separator);
-    return {};
-  }
-  if (power != 0) {
+  if (found && power != 0) {
     shifted(n, power, separator, out);
-    return {};
+  } else {
+    // Without a prefix the text is typed as the user wrote it, blanks included (the
+    // window keeps a typed text that it reads), less the unit.
+    withSeparator(found ? number : value, separator, out);
   }
-  // No prefix: the user's text with the window's separator, unit and blanks gone.
-  out.assign(n.sign).append(n.integer);
-  if (n.separator != 0) out.append(1, separator).append(n.fraction);
-  out.append(n.exponent);
   return {};
 }
 

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Both separators: not a number; the window judges the text as typed.
                       Case{P, "1.000,5", ',', "1.000,5"},
                       // Blanks around a number are the reading rule's to accept.
-                      Case{P, " 12.5 ", ',', "12,5"}));
+                      Case{P, " 12.5 ", ',', " 12,5 "}));
 
 INSTANTIATE_TEST_SUITE_P(
     Prefixes, FieldTextTest,
@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{I, "7\u03bcA", '.', "0.000007"}, Case{P, "-0,4k", '.', "-400"},
                       Case{P, "0.0004k", '.', "0.4"}, Case{P, ",k", '.', "0"},
                       Case{P, "1.5e3k", '.', "1500e3"}, Case{P, "123.456k", ',', "123456"},
-                      Case{P, "0.1m", '.', "0.0001"}, Case{P, "15 kW", '.', "15000"}));
+                      Case{P, "0.1m", '.', "0.0001"}, Case{P, "15 kW", '.', "15000"},
+                      Case{V, "230 V", '.', "230 "}));
 
 INSTANTIATE_TEST_SUITE_P(
     Units, FieldTextTest,
