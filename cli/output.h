@@ -4,33 +4,42 @@
 #pragma once
 
 #include <cstdio>
-#include <string>
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace ampelora::cli {
 
 class Output {
  public:
-  explicit Output(std::FILE* out, std::size_t flushAt = 1 << 16) : out_(out), flushAt_(flushAt) {
-    buffer_.reserve(flushAt + 4096);
-  }
+  explicit Output(std::FILE* out, std::size_t size = 1 << 16) : out_(out), buffer_(size) {}
   ~Output() { flush(); }
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
-  void write(std::string_view text) {
-    buffer_.append(text);
-    if (buffer_.size() >= flushAt_) flush();
+  // Room for n more bytes at the end of the buffer, flushing first if need be; the
+  // caller writes there and then calls commit() with the bytes written.
+  char* room(std::size_t n) {
+    if (used_ + n > buffer_.size()) {
+      flush();
+      if (n > buffer_.size()) buffer_.resize(n);
+    }
+    return buffer_.data() + used_;
   }
-  void put(char c) { buffer_.push_back(c); }
+  void commit(std::size_t n) { used_ += n; }
+
+  void write(std::string_view text) {
+    std::memcpy(room(text.size()), text.data(), text.size());
+    commit(text.size());
+  }
   // False once a write to the stream has failed.
   bool flush();
   bool ok() const { return ok_; }
 
  private:
   std::FILE* out_;
-  std::size_t flushAt_;
-  std::string buffer_;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
   bool ok_ = true;
 };
 
