@@ -92,13 +92,14 @@ class RowRunner {
 
   // Calculates one record and writes its output row. Returns true for an ok row.
   bool run(const CsvReader& reader, CsvWriter& csv) {
+    // An open quote first: it took the rest of the input into the record.
+    if (reader.unterminatedQuote()) {
+      message_ = "ligne " + std::to_string(reader.line()) + " : guillemet non fermé";
+      return rowError(csv);
+    }
     if (reader.count() != header_.fieldOfColumn.size()) {
       message_ = "ligne " + std::to_string(reader.line()) + " : " + std::to_string(reader.count()) +
                  " champ(s) au lieu de " + std::to_string(header_.fieldOfColumn.size());
-      return rowError(csv);
-    }
-    if (reader.unterminatedQuote()) {
-      message_ = "ligne " + std::to_string(reader.line()) + " : guillemet non fermé";
       return rowError(csv);
     }
 

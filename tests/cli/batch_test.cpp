@@ -80,6 +80,14 @@ TEST(Batch, BadRowsAreRowErrorsWithTheirLineAndTheBatchGoesOn) {
             "1.5,1.125,1.875,36.869898,0.8,0.6,0.75,0.0027063294,230.94011,400,ok,\r\n");
 }
 
+TEST(Batch, AQuoteLeftOpenIsReportedOnItsLine) {
+  const BatchRun r = batch("P,Q\n1,2\n\"3,4\n5,6\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.substr(r.out.find("\r\n1,2,")),
+            "\r\n1,2,2.236068,63.434949,0.4472136,0.89442719,2,,,,ok,\r\n"
+            ",,,,,,,,,,error,ligne 3 : guillemet non fermé\r\n");
+}
+
 TEST(Batch, MessagesHoldingTheDelimiterAreQuoted) {
   const BatchRun r = batch("P,Q\n\"1,5\",x\"y\n");
   EXPECT_EQ(r.out,
