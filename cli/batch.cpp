@@ -175,12 +175,12 @@ class RowRunner {
   }
 
   void writeBank(CsvWriter& csv, bool ok, bool singlePhase) {
-    if (!ok) {
+    const std::optional<double> p = window_.value(Field::P), q = window_.value(Field::Q);
+    if (!ok || !p || !q) {
       for (int c = 0; c < 4; ++c) csv.field("");
       return;
     }
-    const Load load{*window_.value(Field::P), *window_.value(Field::Q), window_.value(Field::V),
-                    window_.value(Field::U), singlePhase};
+    const Load load{*p, *q, window_.value(Field::V), window_.value(Field::U), singlePhase};
     const Bank bank = correction(load, *options_.correction);
     const auto number = [&](const std::optional<double>& v) {
       csv.field(v ? formatNumber(*v, separator_) : std::string());
