@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ampelora-calc: the calculator's calculations from the command line, one at a time or
 // in CSV batches, through the same logic as the window.
-#include <langinfo.h>
-#include <locale.h>
-
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -19,14 +17,13 @@
 namespace {
 
 // The decimal separator of the user's LC_NUMERIC, '.' unless it is the comma. The
-// program's own locale stays "C": nothing else here depends on it.
+// program's numeric locale goes back to "C" at once: nothing else here depends on it.
+// (newlocale() would leave the global locale alone, but glibc leaks a little of it.)
 char localeSeparator() {
   char separator = '.';
-  if (locale_t l = newlocale(LC_NUMERIC_MASK, "", nullptr)) {
-    if (const char* radix = nl_langinfo_l(RADIXCHAR, l);
-        radix != nullptr && std::strcmp(radix, ",") == 0)
-      separator = ',';
-    freelocale(l);
+  if (std::setlocale(LC_NUMERIC, "") != nullptr) {
+    if (std::strcmp(std::localeconv()->decimal_point, ",") == 0) separator = ',';
+    std::setlocale(LC_NUMERIC, "C");
   }
   return separator;
 }
