@@ -12,8 +12,6 @@
 namespace ampelora::cli {
 namespace {
 
-constexpr const char* kUnitsShown[kFieldCount] = {"W", "var", "VA", "°", "", "", "", "A", "V", "V"};
-
 std::optional<Bank> bankOf(const HeadlessWindow& w, bool singlePhase,
                            const CorrectionTarget& target) {
   const std::optional<double> p = w.value(Field::P), q = w.value(Field::Q);
@@ -53,7 +51,7 @@ std::string textReport(const HeadlessWindow& w, bool singlePhase, const std::opt
   std::string out;
   for (int i = 0; i < kFieldCount; ++i) {
     const auto f = static_cast<Field>(i);
-    if (!w.shown(f).empty()) line(out, nameOf(f), 3, w.shown(f), kUnitsShown[i]);
+    if (!w.shown(f).empty()) line(out, nameOf(f), 3, w.shown(f), unitOf(f));
   }
   out += singlePhase ? "Régime : monophasé\n" : "Régime : triphasé\n";
   if (!bank || !target) return out;
