@@ -26,9 +26,11 @@ timeout 60 cmake --install "$build" --prefix "$prefix" >/dev/null
 sizes=(16 22 24 32 48 64 128 256)
 expected=(
   bin/ampelora
+  bin/ampelora-calc
   "share/applications/$id.desktop"
   "share/icons/hicolor/scalable/apps/$id.svg"
   share/man/man1/ampelora.1.gz
+  share/man/man1/ampelora-calc.1.gz
   "share/metainfo/$id.metainfo.xml"
 )
 for s in "${sizes[@]}"; do expected+=("share/icons/hicolor/${s}x${s}/apps/$id.png"); done
@@ -36,6 +38,7 @@ diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f |
   fail "the installed files differ from the list (< expected, > installed)"
 
 [ -x "$prefix/bin/ampelora" ] || fail "bin/ampelora is not executable"
+[ -x "$prefix/bin/ampelora-calc" ] || fail "bin/ampelora-calc is not executable"
 
 # Each PNG is as large as its folder says (width and height from the IHDR chunk).
 for s in "${sizes[@]}"; do
@@ -78,6 +81,13 @@ warnings=$(groff -man -ww -z -Tutf8 <<<"$man" 2>&1) || fail "groff failed"
 [ -z "$warnings" ] || fail "groff: $warnings"
 grep -q "^\.TH AMPELORA 1 .*\"Ampelora $version\"" <<<"$man" ||
   fail "manual page header lacks $version"
+man=$(gzip -dc "$prefix/share/man/man1/ampelora-calc.1.gz")
+warnings=$(groff -man -ww -z -Tutf8 <<<"$man" 2>&1) || fail "groff failed on ampelora-calc.1"
+[ -z "$warnings" ] || fail "groff, ampelora-calc.1: $warnings"
+grep -q "^\.TH AMPELORA-CALC 1 .*\"Ampelora $version\"" <<<"$man" ||
+  fail "ampelora-calc.1 header lacks $version"
+"$prefix/bin/ampelora-calc" --version | grep -qx "ampelora-calc $version" ||
+  fail "ampelora-calc --version is not $version"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"

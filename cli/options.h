@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command line of ampelora-calc.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "correction.h"
+#include "engine/window.h"
+#include "quantities.h"
+
+namespace ampelora::cli {
+
+struct Options {
+  enum class Mode { Single, Batch, Help, Version } mode = Mode::Single;
+  bool singlePhase = false;  // --mono; three-phase by default, as the window starts
+  bool json = false;
+  std::string csvPath;  // --csv FILE, "-" for standard input
+  std::optional<CorrectionTarget> correction;
+
+  // Single calculation: the NAME=VALUE arguments in order, and what they select.
+  struct Value {
+    Field field;
+    std::string_view text;
+  };
+  std::vector<Value> values;
+  Selection selection;
+};
+
+struct ParsedArguments {
+  Options options;
+  std::string error;  // a usage error when not empty
+};
+
+ParsedArguments parseArguments(std::span<char* const> arguments);
+
+// The text of --help.
+std::string usage();
+
+}  // namespace ampelora::cli

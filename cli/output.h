@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Buffered output to a stream, and the CSV writer on top of it (RFC 4180: CRLF after
+// each record, a field quoted when it holds the delimiter, a quote or a line break).
+#pragma once
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace ampelora::cli {
+
+class Output {
+ public:
+  explicit Output(std::FILE* out, std::size_t size = 1 << 16) : out_(out), buffer_(size) {}
+  ~Output() { flush(); }
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  // Room for n more bytes at the end of the buffer, flushing first if need be; the
+  // caller writes there and then calls commit() with the bytes written.
+  char* room(std::size_t n) {
+    if (used_ + n > buffer_.size()) {
+      flush();
+      if (n > buffer_.size()) buffer_.resize(n);
+    }
+    return buffer_.data() + used_;
+  }
+  void commit(std::size_t n) { used_ += n; }
+
+  void write(std::string_view text) {
+    std::memcpy(room(text.size()), text.data(), text.size());
+    commit(text.size());
+  }
+  // False once a write to the stream has failed.
+  bool flush();
+  bool ok() const { return ok_; }
+
+ private:
+  std::FILE* out_;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
+  bool ok_ = true;
+};
+
+class CsvWriter {
+ public:
+  CsvWriter(Output& out, char delimiter) : out_(out), delimiter_(delimiter) {}
+
+  void field(std::string_view text);
+  void endRecord();
+
+ private:
+  Output& out_;
+  char delimiter_;
+  bool first_ = true;
+};
+
+}  // namespace ampelora::cli

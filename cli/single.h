@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One calculation from the command line's NAME=VALUE arguments, written as aligned
+// text or as a JSON object.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "correction.h"
+#include "headless/headless_window.h"
+#include "options.h"
+
+namespace ampelora::cli {
+
+struct SingleResult {
+  int status = 0;      // the exit status: 0, 1 (refused or error) or 2 (usage)
+  std::string output;  // for standard output
+  std::string error;   // for standard error, without the program's name
+};
+
+// `separator` is the decimal separator of the text output (the locale's).
+SingleResult runSingle(const Options& options, char separator);
+
+// The pieces, for tests: the report of a calculation done in `w`.
+std::string textReport(const HeadlessWindow& w, bool singlePhase, const std::optional<Bank>& bank,
+                       const std::optional<CorrectionTarget>& target, char separator);
+std::string jsonReport(const HeadlessWindow& w, bool singlePhase, const std::optional<Bank>& bank);
+
+// The shortest decimal text that reads back as the same double; "null" for an
+// infinity or NaN, which JSON cannot hold.
+std::string jsonNumber(double value);
+
+}  // namespace ampelora::cli

@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "headless_window.h"
+
+#include <limits>
+#include <stdexcept>
+
+#include "config/configuration.h"
+#include "config/handlers.h"
+#include "engine/dispatch.h"
+#include "engine/numtext.h"
+
+namespace ampelora {
+namespace {
+
+// The order in which choosing a configuration empties the fields.
+constexpr Field kEmptyingOrder[] = {Field::P,   Field::Q,   Field::S, Field::K, Field::SIN,
+                                    Field::TAN, Field::PHI, Field::I, Field::V, Field::U};
+
+double storedValue(const Store& s, Field f) {
+  switch (f) {
+    case Field::P:
+      return s.P;
+    case Field::Q:
+      return s.Q;
+    case Field::S:
+      return s.S;
+    case Field::PHI:
+      return s.Phi;
+    case Field::K:
+      return s.K;
+    case Field::SIN:
+      return s.SinPhi;
+    case Field::TAN:
+      return s.TanPhi;
+    case Field::I:
+      return s.I;
+    case Field::V:
+      return s.V;
+    case Field::U:
+      return s.U;
+  }
+  return 0;
+}
+
+}  // namespace
+
+HeadlessWindow::HeadlessWindow() {
+  // As the window is defined: P and Q are the inputs of (P , Q); the power-factor forms
+  // other than the angle, and U, are read-only; only the P and Q group boxes are
+  // enabled; the angle and V buttons are checked.
+  for (Field f : {Field::P, Field::Q}) {
+    field(f).background = kYellow;
+    field(f).foreground = kBlue;
+  }
+  for (Field f : {Field::K, Field::SIN, Field::TAN, Field::U}) field(f).readOnly = true;
+  groups_[index(Group::P)] = true;
+  groups_[index(Group::Q)] = true;
+  radios_[index(Radio::PHI)].checked = true;
+  radios_[index(Radio::V)].checked = true;
+  items_[index(Item::PQ1)] = true;
+  items_[index(Item::triphas1)] = true;
+}
+
+void HeadlessWindow::setText(Field f, std::string_view text) {
+  field(f).text.assign(text);
+  if (calculating_ && recordValues_) {
+    written_[index(f)] = storedValue(store_, f);
+    wasWritten_[index(f)] = true;
+  }
+}
+
+void HeadlessWindow::setChecked(Radio r, bool checked) {
+  RadioState& button = radios_[index(r)];
+  if (!checked || button.checked) {
+    button.checked = checked;
+    return;
+  }
+  // Checking a button unchecks the others of its group box, then runs its handler.
+  const bool powerFactor = index(r) <= index(Radio::TAN);
+  for (std::size_t i = 0; i < radios_.size(); ++i)
+    if ((i <= index(Radio::TAN)) == powerFactor) radios_[i].checked = false;
+  button.checked = true;
+  radioClicked(*this, r);
+}
+
+void HeadlessWindow::showMessage(std::string_view text) {
+  boxes_.push_back({ShownBox::Message, std::string(text)});
+}
+
+void HeadlessWindow::showError(std::string_view text) {
+  boxes_.push_back({ShownBox::Error, std::string(text)});
+}
+
+void HeadlessWindow::click(Item i) { menuItemClicked(*this, i); }
+
+HeadlessWindow::Outcome HeadlessWindow::calculate(const Request& request) {
+  if (request.configuration < 0 || request.configuration >= kConfigurationCount)
+    throw std::invalid_argument("no such configuration");
+  if (request.singlePhase && request.voltageForm == Radio::U)
+    throw std::invalid_argument("U is not typed in single-phase");
+
+  const bool regimeChange = request.singlePhase != checked(Item::monophas1);
+  if (regimeChange) click(request.singlePhase ? Item::monophas1 : Item::triphas1);
+
+  const KnownQuantities k = known(request.configuration);
+  const Item item = configurationItem(request.configuration);
+  const bool factorChange = k.k && !checked(request.factorForm);
+  const bool voltageChange = k.v && !checked(request.voltageForm);
+  if (!configured_ || regimeChange || factorChange || voltageChange || !checked(item)) {
+    // The configuration first: it enables the group boxes whose buttons follow.
+    click(item);
+    if (factorChange) click(request.factorForm);
+    if (voltageChange) click(request.voltageForm);
+    configured_ = true;
+  } else {
+    // The same regime, configuration and forms as the last calculation: choosing the
+    // item again would set the arrangement the window already has and empty the ten
+    // fields, which is all that is left to do.
+    for (Field f : kEmptyingOrder) field(f).text.clear();
+  }
+
+  for (const Input& input : request.inputs) field(input.field).text.assign(input.text);
+
+  boxes_.clear();
+  wasWritten_.fill(false);
+  calculating_ = true;
+  ampelora::calculate(*this, store_);
+  calculating_ = false;
+
+  if (boxes_.empty()) return Outcome::Ok;
+  return boxes_.front().kind == ShownBox::Message ? Outcome::Refused : Outcome::Error;
+}
+
+std::optional<double> HeadlessWindow::value(Field f) const {
+  const std::string& text = field(f).text;
+  if (text.empty()) return std::nullopt;
+  if (text == "+Inf") return std::numeric_limits<double>::infinity();
+  if (text == "-Inf") return -std::numeric_limits<double>::infinity();
+  if (wasWritten_[index(f)]) return written_[index(f)];
+  const ReadResult typed = readNumber(text, separator_);
+  if (typed.status != ReadStatus::Ok) return std::nullopt;
+  return typed.value;
+}
+
+KnownQuantities HeadlessWindow::known(int configuration) {
+  const Configuration& c = kConfigurations.at(static_cast<std::size_t>(configuration));
+  return {c.p, c.q, c.s, c.k, c.i, c.v};
+}
+
+int HeadlessWindow::findConfiguration(const KnownQuantities& k) {
+  for (const Configuration& c : kConfigurations) {
+    if (c.p == k.p && c.q == k.q && c.s == k.s && c.k == k.k && c.i == k.i && c.v == k.v)
+      return static_cast<int>(c.item);
+  }
+  return -1;
+}
+
+}  // namespace ampelora

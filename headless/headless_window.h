@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A window without a display: the calculator's controls as plain state, driven by the
+// same handlers and the same "Calculer" as the Qt window. Programs that calculate
+// without showing anything (ampelora-calc) do what a user does, through calculate():
+// choose the regime, the configuration and the input forms from the menu and the radio
+// buttons, type the known values, press "Calculer", then read the fields and the boxes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/store.h"
+#include "engine/window.h"
+
+namespace ampelora {
+
+// A message box or an error box as it was shown.
+struct ShownBox {
+  enum Kind : std::uint8_t { Message, Error } kind;
+  std::string text;
+};
+
+// The quantities a configuration takes as known, by its position in the menu.
+struct KnownQuantities {
+  bool p, q, s, k, i, v;
+};
+
+class HeadlessWindow : public Window {
+ public:
+  // The window's initial state: (P , Q) checked, three-phase, angle and V modes.
+  HeadlessWindow();
+
+  // --- What one calculation is: the user's choices and typing. ---
+
+  struct Input {
+    Field field;
+    std::string_view text;  // as typed, with the window's decimal separator
+  };
+
+  struct Request {
+    bool singlePhase = false;
+    int configuration = 0;          // position in the "Configuration" menu, 0 to 20
+    Radio factorForm = Radio::PHI;  // PHI, COS, SIN or TAN; used when k is known
+    Radio voltageForm = Radio::V;   // V or U; used when the voltage is known
+    std::span<const Input> inputs;  // the known fields and their texts
+  };
+
+  enum class Outcome : std::uint8_t { Ok, Refused, Error };
+
+  // Brings the window into the request's regime, configuration and input forms through
+  // the menu and the radio buttons, types the inputs into emptied fields and runs
+  // "Calculer". The outcome is the first box shown: none, a message (a refusal) or the
+  // error box. Afterwards text() gives what each field shows.
+  Outcome calculate(const Request& request);
+
+  // The boxes the last calculation showed, in order.
+  const std::vector<ShownBox>& boxes() const { return boxes_; }
+
+  // With recording on, calculate() also keeps the full value behind every field, for
+  // value(): the stored double each solver wrote (before its 8-digit text), or the
+  // value read from a typed text.
+  void setRecordValues(bool on) { recordValues_ = on; }
+  // The field's value after the last calculation: nothing for an empty field, an
+  // infinity for "+Inf" or "-Inf". Needs recording on.
+  std::optional<double> value(Field f) const;
+
+  void setDecimalSeparator(char separator) { separator_ = separator; }
+
+  // The configuration table, for callers that name quantities instead of items.
+  static KnownQuantities known(int configuration);
+  // The position of the configuration with exactly these known quantities, or -1.
+  static int findConfiguration(const KnownQuantities& known);
+
+  // --- Window ---
+  std::string text(Field f) const override { return field(f).text; }
+  void setText(Field f, std::string_view text) override;
+  bool readOnly(Field f) const override { return field(f).readOnly; }
+  void setReadOnly(Field f, bool readOnly) override { field(f).readOnly = readOnly; }
+  void setBackground(Field f, Rgb colour) override { field(f).background = colour; }
+  void setForeground(Field f, Rgb colour) override { field(f).foreground = colour; }
+  void setVisible(Field f, bool visible) override { field(f).visible = visible; }
+  void setEnabled(Field f, bool enabled) override { field(f).enabled = enabled; }
+
+  bool enabled(Group g) const override { return groups_[index(g)]; }
+  void setEnabled(Group g, bool enabled) override { groups_[index(g)] = enabled; }
+
+  bool checked(Radio r) const override { return radios_[index(r)].checked; }
+  void setChecked(Radio r, bool checked) override;
+  void setEnabled(Radio r, bool enabled) override { radios_[index(r)].enabled = enabled; }
+  void setVisible(Radio r, bool visible) override { radios_[index(r)].visible = visible; }
+
+  bool checked(Item i) const override { return items_[index(i)]; }
+  void setChecked(Item i, bool checked) override { items_[index(i)] = checked; }
+  Item configurationItem(int position) const override { return static_cast<Item>(position); }
+
+  void showMessage(std::string_view text) override;
+  void showError(std::string_view text) override;
+
+  char decimalSeparator() const override { return separator_; }
+
+  // What a field shows, without a copy.
+  std::string_view shown(Field f) const { return field(f).text; }
+
+  // Read access for tests and callers that check the arrangement.
+  bool enabled(Radio r) const { return radios_[index(r)].enabled; }
+  bool visible(Field f) const { return field(f).visible; }
+  Rgb background(Field f) const { return field(f).background; }
+  Rgb foreground(Field f) const { return field(f).foreground; }
+
+ private:
+  struct FieldState {
+    std::string text;
+    bool readOnly = false;
+    bool visible = true;
+    bool enabled = true;
+    Rgb background = kWhite;
+    Rgb foreground = kRed;
+  };
+  struct RadioState {
+    bool checked = false;
+    bool enabled = true;
+    bool visible = true;
+  };
+
+  template <class E>
+  static constexpr std::size_t index(E e) {
+    return static_cast<std::size_t>(e);
+  }
+  FieldState& field(Field f) { return fields_[index(f)]; }
+  const FieldState& field(Field f) const { return fields_[index(f)]; }
+
+  // Runs a menu item's click handler, as a click on it does.
+  void click(Item i);
+  // A click on a radio button: only an unchecked one changes anything.
+  void click(Radio r) { setChecked(r, true); }
+
+  std::array<FieldState, kFieldCount> fields_{};
+  std::array<bool, kGroupCount> groups_{};
+  std::array<RadioState, kRadioCount> radios_{};
+  std::array<bool, kItemCount> items_{};
+  char separator_ = '.';
+  std::vector<ShownBox> boxes_;
+  Store store_;
+  bool configured_ = false;  // a configuration was chosen from the menu
+
+  bool recordValues_ = false;
+  bool calculating_ = false;
+  std::array<double, kFieldCount> written_{};  // the stored value behind a result
+  std::array<bool, kFieldCount> wasWritten_{};
+};
+
+}  // namespace ampelora

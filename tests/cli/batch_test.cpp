@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Batches end to end in memory: CSV in, CSV out, exit status and header errors.
+#include "cli/batch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace ampelora::cli {
+namespace {
+
+struct BatchRun {
+  int status;
+  std::string out, err;
+};
+
+std::string contents(std::FILE* f) {
+  std::string s;
+  std::rewind(f);
+  for (int c; (c = std::fgetc(f)) != EOF;) s.push_back(static_cast<char>(c));
+  std::fclose(f);
+  return s;
+}
+
+BatchRun batch(const std::string& csv, BatchOptions options = {}) {
+  std::FILE* in = std::tmpfile();
+  std::fputs(csv.c_str(), in);
+  std::rewind(in);
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const int status = runBatch(in, out, err, options);
+  std::fclose(in);
+  return {status, contents(out), contents(err)};
+}
+
+const std::string kHeader = "P,Q,S,phi,k,sin,tan,I,V,U,status,message\r\n";
+
+TEST(Batch, WritesWhatTheWindowShowsForEachRow) {
+  const BatchRun r = batch("P,Q,I\n3000,4000,10\n0,0,10\n3000,abc,10\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, kHeader +
+                       "3000,4000,5000,53.130102,0.6,0.8,1.3333333,10,166.66667,288.67513,ok,\r\n"
+                       "0,0,,,,,,10,,,refused,P et Q doivent être différents de 0 !\r\n"
+                       "3000,abc,,,,,,10,,,error,'abc' n'est pas une valeur en virgule flottante "
+                       "correcte.\r\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(Batch, AllRowsOkExitsWithZero) {
+  const BatchRun r = batch("S,phi\n1000,30\n2kVA,60deg\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kHeader +
+                       "866.0254,500,1000,30,0.8660254,0.5,0.57735027,,,,ok,\r\n"
+                       "1000,1732.0508,2000,60,0.5,0.8660254,1.7320508,,,,ok,\r\n")
+      << "a bad row does not leave texts for the next: every row starts empty";
+}
+
+TEST(Batch, ASemicolonFileGetsSemicolonsAndDecimalCommasBack) {
+  const BatchRun r =
+      batch("\xEF\xBB\xBFP;k;V;regime\r\n1,5kW;0,8;230;mono\r\n\"1500\";0.8;230;\r\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "\xEF\xBB\xBFP;Q;S;phi;k;sin;tan;I;V;U;status;message\r\n"
+            "1500;1125;1875;36,869898;0,8;0,6;0,75;8,1521739;230;;ok;\r\n"
+            "1500;1125;1875;36,869898;0,8;0,6;0,75;2,7173913;230;398,37169;ok;\r\n");
+}
+
+TEST(Batch, BadRowsAreRowErrorsWithTheirLineAndTheBatchGoesOn) {
+  const BatchRun r = batch(
+      "P,k,U,regime\n1,2\n\n1,0.8,400,bi\n1,0.8,400,mono\n15kVA,0.8,400,\n"
+      "\"1,5\",0.8,400,tri\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "P,Q,S,phi,k,sin,tan,I,V,U,status,message\r\n"
+            ",,,,,,,,,,error,ligne 2 : 2 champ(s) au lieu de 4\r\n"
+            ",,,,,,,,,,error,ligne 4 : régime « bi » inconnu (mono ou tri)\r\n"
+            ",,,,,,,,,,error,ligne 5 : U n'existe pas en monophasé (donner V)\r\n"
+            ",,,,,,,,,,error,ligne 6 : l'unité VA ne convient pas à P\r\n"
+            "1.5,1.125,1.875,36.869898,0.8,0.6,0.75,0.0027063294,230.94011,400,ok,\r\n");
+}
+
+TEST(Batch, AQuoteLeftOpenIsReportedOnItsLine) {
+  const BatchRun r = batch("P,Q\n1,2\n\"3,4\n5,6\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.substr(r.out.find("\r\n1,2,")),
+            "\r\n1,2,2.236068,63.434949,0.4472136,0.89442719,2,,,,ok,\r\n"
+            ",,,,,,,,,,error,ligne 3 : guillemet non fermé\r\n");
+}
+
+TEST(Batch, MessagesHoldingTheDelimiterAreQuoted) {
+  const BatchRun r = batch("P,Q\n\"1,5\",x\"y\n");
+  EXPECT_EQ(r.out,
+            "P,Q,S,phi,k,sin,tan,I,V,U,status,message\r\n"
+            "1.5,\"x\"\"y\",,,,,,,,,error,\"'x\"\"y' n'est pas une valeur en virgule "
+            "flottante correcte.\"\r\n");
+}
+
+TEST(Batch, CorrectionColumnsFollowU) {
+  BatchOptions options;
+  options.correction = CorrectionTarget{0.95, 50};
+  const BatchRun r = batch(
+      "P;k;U;regime\n100kW;0,8;400V;\n100kW;0,8;0,4kV;tri\n100kW;0,99;400;\n"
+      "1kW;0,8;400;mono\n0;0,8;400;\n",
+      options);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(
+      r.out,
+      "P;Q;S;phi;k;sin;tan;I;V;U;Qc;C;C_star;C_delta;status;message\r\n"
+      "100000;75000;125000;36,869898;0,8;0,6;0,75;180,42196;230,94011;400;42131,589;;0,00083818134;"
+      "0,00027939378;ok;\r\n"
+      "100000;75000;125000;36,869898;0,8;0,6;0,75;180,42196;230,94011;400;42131,589;;0,00083818134;"
+      "0,00027939378;ok;\r\n"
+      "100000;14249,228;101010,1;8,1096145;0,99;0,14106736;0,14249228;145,79552;230,94011;400;0;;"
+      "0;0;ok;\r\n"
+      ";;;;;;;;;;;;;;error;ligne 5 : U n'existe pas en monophasé (donner V)\r\n"
+      "0;;;;0,8;;;;;400;;;;;refused;P doit être différente de 0 W !\r\n");
+}
+
+class HeaderErrors : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(HeaderErrors, ExitWithTwoAndNoOutput) {
+  const BatchRun r = batch(GetParam());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, HeaderErrors,
+                         ::testing::Values("", "\n\n", "P,Q,S\n1,2,3\n", "P,X\n", "P,P,Q\n",
+                                           "P,k,phi\n", "P,Q,regime,regime\n", "P\n1\n",
+                                           "P,Q,V,U\n"));
+
+TEST(Batch, TheRegimeOptionAppliesToRowsWithoutTheirOwn) {
+  BatchOptions options;
+  options.singlePhase = true;
+  const BatchRun r = batch("P,Q,I\n3000,4000,10\n", options);
+  EXPECT_EQ(r.out, kHeader + "3000,4000,5000,53.130102,0.6,0.8,1.3333333,10,500,,ok,\r\n");
+}
+
+}  // namespace
+}  // namespace ampelora::cli

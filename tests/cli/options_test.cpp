@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command line: which sets of names make a configuration, options and usage errors.
+#include "cli/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ampelora::cli {
+namespace {
+
+ParsedArguments parse(std::vector<std::string> args) {
+  static std::vector<std::string> storage;  // the views in Options point into it
+  storage = std::move(args);
+  std::vector<char*> argv;
+  for (std::string& a : storage) argv.push_back(a.data());
+  return parseArguments(argv);
+}
+
+struct SetCase {
+  std::vector<std::string> args;
+  int configuration;  // -1: a usage error
+  Radio factor = Radio::PHI;
+  Radio voltage = Radio::V;
+};
+
+class NameSets : public ::testing::TestWithParam<SetCase> {};
+
+TEST_P(NameSets, SelectTheirConfigurationOrAreAUsageError) {
+  const SetCase& c = GetParam();
+  const ParsedArguments p = parse(c.args);
+  if (c.configuration < 0) {
+    EXPECT_FALSE(p.error.empty());
+    return;
+  }
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.options.mode, Options::Mode::Single);
+  EXPECT_EQ(p.options.selection.configuration, c.configuration);
+  EXPECT_EQ(p.options.selection.factorForm, c.factor);
+  EXPECT_EQ(p.options.selection.voltageForm, c.voltage);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, NameSets,
+    ::testing::Values(
+        SetCase{{"P=1", "Q=2"}, 0}, SetCase{{"Q=2", "P=1"}, 0}, SetCase{{"S=1", "P=1"}, 1},
+        SetCase{{"P=1", "k=0.8"}, 2, Radio::COS}, SetCase{{"Q=1", "S=2"}, 3},
+        SetCase{{"Q=1", "sin=0.5"}, 4, Radio::SIN}, SetCase{{"S=1", "tan=1"}, 5, Radio::TAN},
+        SetCase{{"P=1", "Q=1", "I=1"}, 6}, SetCase{{"P=1", "phi=30", "I=1"}, 8},
+        SetCase{{"P=1", "Q=1", "U=400"}, 12, Radio::PHI, Radio::U},
+        SetCase{{"Q=1", "k=1", "V=230"}, 16, Radio::COS}, SetCase{{"I=1", "V=1", "P=1"}, 18},
+        SetCase{{"--mono", "I=1", "V=1", "tan=1"}, 20, Radio::TAN},
+        // Not one of the 21.
+        SetCase{{"P=1"}, -1}, SetCase{{"P=1", "Q=1", "S=1"}, -1},
+        SetCase{{"P=1", "k=1", "phi=3"}, -1}, SetCase{{"P=1", "Q=1", "V=1", "U=1"}, -1},
+        SetCase{{"I=1", "V=1"}, -1}, SetCase{{"P=1", "Q=1", "I=1", "V=1"}, -1},
+        // Names, duplicates, the regime.
+        SetCase{{"p=1", "Q=1"}, -1}, SetCase{{"P=1", "P=2"}, -1}, SetCase{{"P=1", "Q"}, -1},
+        SetCase{{"--mono", "P=1", "Q=1", "U=400"}, -1},
+        SetCase{{"--mono", "--tri", "P=1", "Q=1", "U=400"}, 12, Radio::PHI, Radio::U}));
+
+TEST(Options, TheUsageErrorListsTheAcceptedSets) {
+  const ParsedArguments p = parse({"P=1", "Q=1", "S=1"});
+  EXPECT_NE(p.error.find("\n  P Q\n"), std::string::npos) << p.error;
+  EXPECT_NE(p.error.find("\n  I V k"), std::string::npos) << p.error;
+}
+
+TEST(Options, ReadsTheCorrectionAndTheBatch) {
+  ParsedArguments p = parse({"--target-k", "0,95", "--f=60", "--csv", "-"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.options.mode, Options::Mode::Batch);
+  EXPECT_EQ(p.options.csvPath, "-");
+  ASSERT_TRUE(p.options.correction);
+  EXPECT_EQ(p.options.correction->k, 0.95);
+  EXPECT_EQ(p.options.correction->frequency, 60);
+
+  p = parse({"--target-k=1", "P=1", "Q=1"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.options.correction->frequency, 50);
+  EXPECT_EQ(p.options.values.size(), 2u);
+  EXPECT_EQ(p.options.values[0].text, "1");
+}
+
+class UsageErrors : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(UsageErrors, AreReported) { EXPECT_NE(parse(GetParam()).error, ""); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, UsageErrors,
+    ::testing::Values(std::vector<std::string>{},
+                      std::vector<std::string>{"--target-k", "0", "P=1", "Q=1"},
+                      std::vector<std::string>{"--target-k", "1.01", "P=1", "Q=1"},
+                      std::vector<std::string>{"--target-k", "x", "P=1", "Q=1"},
+                      std::vector<std::string>{"--target-k"},
+                      std::vector<std::string>{"--target-k", "0.9", "--f", "55", "P=1", "Q=1"},
+                      std::vector<std::string>{"--f", "60", "P=1", "Q=1"},
+                      std::vector<std::string>{"--csv", "a.csv", "P=1"},
+                      std::vector<std::string>{"--csv", "a.csv", "--json"},
+                      std::vector<std::string>{"--frobnicate", "P=1", "Q=1"},
+                      std::vector<std::string>{"-x"}));
+
+TEST(Options, HelpAndVersionWinOverEverythingElse) {
+  EXPECT_EQ(parse({"P=1", "--help"}).options.mode, Options::Mode::Help);
+  EXPECT_EQ(parse({"--version", "nonsense"}).options.mode, Options::Mode::Version);
+}
+
+}  // namespace
+}  // namespace ampelora::cli

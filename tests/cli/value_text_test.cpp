@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Values as users write them, and the text typed into the field.
+#include "cli/value_text.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace ampelora::cli {
+namespace {
+
+struct Case {
+  Field field;
+  const char* value;
+  char separator;     // the window's
+  const char* typed;  // the field's text, or the foreign unit when `foreign`
+  bool foreign = false;
+};
+
+std::ostream& operator<<(std::ostream& os, const Case& c) {
+  return os << static_cast<int>(c.field) << " \"" << c.value << "\" with '" << c.separator << "'";
+}
+
+class FieldTextTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FieldTextTest, GivesTheFieldText) {
+  const Case& c = GetParam();
+  std::string out = "left over";
+  const FieldText t = toFieldText(c.field, c.value, c.separator, out);
+  if (c.foreign) {
+    EXPECT_FALSE(t.ok);
+    EXPECT_EQ(t.foreignUnit, c.typed);
+  } else {
+    EXPECT_TRUE(t.ok);
+    EXPECT_EQ(out, c.typed);
+  }
+}
+
+using enum Field;
+
+INSTANTIATE_TEST_SUITE_P(
+    Separators, FieldTextTest,
+    ::testing::Values(Case{P, "1500", '.', "1500"}, Case{P, "12.5", '.', "12.5"},
+                      Case{P, "12,5", '.', "12.5"}, Case{P, "12.5", ',', "12,5"},
+                      Case{P, "12,5", ',', "12,5"}, Case{P, "-0,5E3", '.', "-0.5E3"},
+                      Case{P, ",", '.', "."},
+                      // Both separators: not a number; the window judges the text as typed.
+                      Case{P, "1.000,5", ',', "1.000,5"},
+                      // Blanks around a number are the reading rule's to accept.
+                      Case{P, " 12.5 ", ',', " 12,5 "}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefixes, FieldTextTest,
+    ::testing::Values(Case{U, "0,4kV", '.', "400"}, Case{U, "0,4kV", ',', "400"},
+                      Case{P, "15kW", ',', "15000"}, Case{P, "1,50k", '.', "1500"},
+                      Case{P, "2MW", '.', "2000000"}, Case{P, "1.25GW", '.', "1250000000"},
+                      Case{I, "2,5mA", ',', "0,0025"}, Case{I, "500mA", '.', "0.5"},
+                      Case{I, "7uA", '.', "0.000007"}, Case{I, "7\u00b5A", '.', "0.000007"},
+                      Case{I, "7\u03bcA", '.', "0.000007"}, Case{P, "-0,4k", '.', "-400"},
+                      Case{P, "0.0004k", '.', "0.4"}, Case{P, ",k", '.', "0"},
+                      Case{P, "1.5e3k", '.', "1500e3"}, Case{P, "123.456k", ',', "123456"},
+                      Case{P, "0.1m", '.', "0.0001"}, Case{P, "15 kW", '.', "15000"},
+                      Case{V, "230 V", '.', "230 "}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, FieldTextTest,
+    ::testing::Values(Case{P, "400W", '.', "400"}, Case{Q, "9.3kvar", '.', "9300"},
+                      Case{Q, "9,3kVAr", ',', "9300"}, Case{S, "17.6kVA", ',', "17600"},
+                      Case{PHI, "36.87deg", ',', "36,87"}, Case{PHI, "36.87\u00b0", '.', "36.87"},
+                      Case{I, "25A", '.', "25"}, Case{V, "230V", '.', "230"},
+                      Case{U, "400V", '.', "400"}, Case{K, "0,8", '.', "0.8"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    ForeignUnits, FieldTextTest,
+    ::testing::Values(Case{P, "15kVA", '.', "VA", true}, Case{S, "15kW", '.', "W", true},
+                      Case{Q, "5kVA", '.', "VA", true}, Case{S, "5var", '.', "var", true},
+                      Case{I, "5VA", '.', "VA", true}, Case{I, "230V", '.', "V", true},
+                      Case{U, "3A", '.', "A", true}, Case{K, "0.8W", '.', "W", true},
+                      Case{SIN, "0.6deg", '.', "deg", true}, Case{TAN, "1V", '.', "V", true},
+                      Case{PHI, "30W", '.', "W", true}));
+
+// Not numbers: typed as they are, for the window's conversion error to quote.
+INSTANTIATE_TEST_SUITE_P(NotNumbers, FieldTextTest,
+                         ::testing::Values(Case{P, "abc", '.', "abc"}, Case{P, "", '.', ""},
+                                           Case{P, "kW", '.', "kW"}, Case{P, "15x", '.', "15x"},
+                                           Case{P, "1,5x", '.', "1.5x"},
+                                           Case{V, "230v", '.', "230v"},
+                                           Case{P, "1e5000", '.', "1e5000"}));
+
+}  // namespace
+}  // namespace ampelora::cli
