@@ -29,6 +29,8 @@ expected=(
   "share/applications/$id.desktop"
   "share/icons/hicolor/scalable/apps/$id.svg"
   share/man/man1/ampelora.1.gz
+  share/doc/ampelora/copyright
+  share/doc/ampelora/changelog.gz
   "share/metainfo/$id.metainfo.xml"
 )
 for s in "${sizes[@]}"; do expected+=("share/icons/hicolor/${s}x${s}/apps/$id.png"); done
@@ -78,6 +80,14 @@ warnings=$(groff -man -ww -z -Tutf8 <<<"$man" 2>&1) || fail "groff failed"
 [ -z "$warnings" ] || fail "groff: $warnings"
 grep -q "^\.TH AMPELORA 1 .*\"Ampelora $version\"" <<<"$man" ||
   fail "manual page header lacks $version"
+
+# The changelog's latest entry is this version; the copyright file is machine-readable.
+doc=$prefix/share/doc/ampelora
+gzip -dc "$doc/changelog.gz" | head -n 1 | grep -q "^ampelora ($version) " ||
+  fail "the changelog's latest entry is not $version"
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  "$doc/copyright" || fail "the copyright file is not in the machine-readable format"
+grep -q '^License: GPL-3+$' "$doc/copyright" || fail "the copyright file names no GPL-3+"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
