@@ -63,9 +63,10 @@ std::string noDisplayLine() {
 }
 
 void holdOrFail(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  // Qt aborts right after this returns from its fatal message that no platform plugin
-  // could be initialised; the warnings before it (which plugin, which display) are
-  // dropped with it.
+  // Qt's fatal message that no platform plugin could be initialised is followed by an
+  // abort as soon as this returns: the program ends here instead, and the warnings held
+  // before it (which plugin, which display) go with it. Any other fatal message goes
+  // out as Qt shows it, and aborts.
   if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
     const std::string line = noDisplayLine();
     std::fputs(line.c_str(), stderr);
@@ -109,11 +110,7 @@ void windowSystemStarted() {
     const QMessageLogContext context(m.file.isNull() ? nullptr : m.file.constData(), m.line,
                                      m.function.isNull() ? nullptr : m.function.constData(),
                                      m.category.isNull() ? nullptr : m.category.constData());
-    if (previousHandler != nullptr) {
-      previousHandler(m.type, context, m.text);
-    } else {
-      std::fputs(qPrintable(qFormatLogMessage(m.type, context, m.text) + '\n'), stderr);
-    }
+    previousHandler(m.type, context, m.text);  // Qt's default one when none was installed
   }
   held.clear();
 }
