@@ -6,16 +6,19 @@
 
 #include "build_info.h"
 #include "engine/failure.h"
+#include "shell/command_line.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
 #include "shell/startup.h"
 
 int main(int argc, char* argv[]) {
+  if (const auto status = answerCommandLine(argc, argv)) return *status;
   Q_INIT_RESOURCE(ampelora);
-  // The command line is ignored: Qt sees the program name alone.
-  (void)argc;
+  // Any other argument is ignored: Qt sees the program name alone.
   int qtArgc = 1;
+  catchWindowSystemFailure();
   QApplication app(qtArgc, argv);
+  windowSystemStarted();
   QApplication::setApplicationName(applicationTitle(QCoreApplication::applicationFilePath()));
   QApplication::setStyle(QStringLiteral("Fusion"));
   // The id of the installed desktop entry, so that the desktop matches the window to it.

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
              0,
              -1,
              -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace ampelora::cli

@@ -116,9 +116,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CsvReaderTest,
                          ::testing::Combine(::testing::ValuesIn(kCases),
                                             ::testing::Values(std::size_t{2}, std::size_t{5},
                                                               std::size_t{1} << 16)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "_buffer" +
-                                  std::to_string(std::get<1>(info.param));
+                         [](const auto& test) {
+                           return std::string(std::get<0>(test.param).name) + "_buffer" +
+                                  std::to_string(std::get<1>(test.param));
                          });
 
 }  // namespace

@@ -31,6 +31,8 @@ expected=(
   "share/icons/hicolor/scalable/apps/$id.svg"
   share/man/man1/ampelora.1.gz
   share/man/man1/ampelora-calc.1.gz
+  share/doc/ampelora/copyright
+  share/doc/ampelora/changelog.gz
   "share/metainfo/$id.metainfo.xml"
 )
 for s in "${sizes[@]}"; do expected+=("share/icons/hicolor/${s}x${s}/apps/$id.png"); done
@@ -88,6 +90,14 @@ grep -q "^\.TH AMPELORA-CALC 1 .*\"Ampelora $version\"" <<<"$man" ||
   fail "ampelora-calc.1 header lacks $version"
 "$prefix/bin/ampelora-calc" --version | grep -qx "ampelora-calc $version" ||
   fail "ampelora-calc --version is not $version"
+
+# The changelog's latest entry is this version; the copyright file is machine-readable.
+doc=$prefix/share/doc/ampelora
+gzip -dc "$doc/changelog.gz" | head -n 1 | grep -q "^ampelora ($version) " ||
+  fail "the changelog's latest entry is not $version"
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  "$doc/copyright" || fail "the copyright file is not in the machine-readable format"
+grep -q '^License: GPL-3+$' "$doc/copyright" || fail "the copyright file names no GPL-3+"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"

@@ -506,7 +506,18 @@ void checkVoltage(const UserWindow& w, bool singlePhase) {
   const long double V = numberIn(w, Field::V);
   const long double m = singlePhase ? 1 : 3;
   const long double e = kDigits;
-  if (tiny(S) || tiny(I) || tiny(V) || tiny(m * V * I) || S == 0) return;
+  // A quotient or product below the double range is stored as 0: I = S/V, V = S/I or
+  // S = V·I underflowing. Such a zero is right exactly when the value it stands for,
+  // computed from the other two in the wider range of long double, is that small.
+  if (S == 0 || V == 0 || I == 0) {
+    const long double exact = S == 0 ? m * V * I : V == 0 ? S / (m * I) : S / (m * V);
+    if (!std::isfinite(exact) || std::fabs(exact) >= kTiny) {
+      fail(w, singlePhase ? "results disagree: S = V·I, with a zero"
+                          : "results disagree: S = 3·V·I, with a zero");
+    }
+    return;
+  }
+  if (tiny(S) || tiny(I) || tiny(V) || tiny(m * V * I)) return;
   check(w, {singlePhase ? "S = V·I" : "S = 3·V·I", S - m * V * I,
             e * std::fabs(S) + 2 * e * std::fabs(m * V * I) + 8 * kUlp * std::fabs(S), 0, 0});
   if (singlePhase) return;
@@ -546,6 +557,7 @@ Field typedVoltageOf(const UserWindow& w) {
   return w.checked(Radio::V) ? Field::V : Field::U;
 }
 
+// Presses "Calculer" and checks what it did.
 void calculateAndCheck(UserWindow& w, Store& store) {
   int position = -1;
   for (int p = 0; p < kConfigurationCount; ++p) {

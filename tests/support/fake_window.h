@@ -50,6 +50,10 @@ class FakeWindow : public Window {
 
   FieldState& field(Field f) { return fields[idx(f)]; }
   const FieldState& field(Field f) const { return fields[idx(f)]; }
+  // The user's typing: the text changes, no write is recorded. (Assigning the string
+  // from a character pointer instead makes GCC 12 at -O2 warn of a memcpy overlap that
+  // cannot happen, -Wrestrict.)
+  void type(Field f, std::string_view t) { field(f).text = std::string(t); }
 
   // Window
   std::string text(Field f) const override { return field(f).text; }

@@ -48,7 +48,7 @@ void checkRows(Radio factorMode, Radio voltageMode) {
     FakeWindow w;
     w.clickRadio(factorMode);
     w.clickRadio(voltageMode);
-    for (Field f : kAllFields) w.field(f).text = "1";
+    for (Field f : kAllFields) w.type(f, "1");
     w.items[FakeWindow::idx(Item::Sk1)] = true;  // a stray earlier mark is cleared too
     const auto readOnlyBefore = w.fields;
     w.clearRecords();

@@ -118,6 +118,11 @@ const Case kSolveVoltageCases[] = {
     // V fits, sqrt 3 x V does not: nothing is written, not even V.
     {"UOverflowBeforeAnyWrite", SolveVoltage, Three, T::V, {{S, "1,5E308"}, {I, "0,33333333"}}, {},
      {kOverflow}},
+    // A quotient below the double range is 0, shown as such: underflow is no fault.
+    {"SinglePhaseQuotientUnderflow", SolveVoltage, Single, T::V, {{S, "1E-300"}, {I, "1E300"}},
+     {{V, "0"}, {U, ""}}, {}},
+    {"ThreePhaseQuotientUnderflow", SolveVoltage, Three, T::V, {{S, "-1E-300"}, {I, "1E300"}},
+     {{V, "0"}, {U, "0"}}, {}},
 };
 // clang-format on
 
@@ -162,6 +167,11 @@ const Case kSolveCurrentCases[] = {
     // 3 x V exceeds the largest double, but it is never stored: no fault.
     {"HugeUGivesATinyCurrent", SolveCurrent, Three, T::U, {{S, "1"}, {U, "1,7E308"}},
      {{V, "9,8149546E307"}, {U, "1,7E308"}, {I, "3,3961781E-309"}}, {}},
+    // S / V below the double range: the current is 0, no fault (S from Q = -3,4745E-28).
+    {"SinglePhaseQuotientUnderflow", SolveCurrent, Single, T::V, {{S, "3,4745E-28"}, {V, "1E308"}},
+     {{I, "0"}}, {}},
+    {"ThreePhaseQuotientUnderflow", SolveCurrent, Three, T::V, {{S, "1E-16"}, {V, "1E308"}},
+     {{V, "1E308"}, {U, "1,7320508E308"}, {I, "0"}}, {}},
 };
 // clang-format on
 
@@ -196,6 +206,8 @@ const Case kSolveApparentCases[] = {
     // 3 x V exceeds the largest double, the stored S does not: no fault.
     {"ThreePhaseProductInRange", SolveApparent, Three, T::V, {{I, "0,5"}, {V, "1E308"}},
      {{S, "1,5E308"}, {V, "1E308"}, {U, "1,7320508E308"}}, {}},
+    {"ProductUnderflow", SolveApparent, Single, T::V, {{I, "1E-200"}, {V, "1E-200"}}, {{S, "0"}},
+     {}},
 };
 // clang-format on
 
@@ -239,8 +251,8 @@ TEST(CurrentVoltageStore, TypedUComesBackUnchanged) {
     FakeWindow w;
     Store s;
     w.clickRadio(Radio::U);
-    w.field(I).text = "3";
-    w.field(U).text = typed;
+    w.type(I, "3");
+    w.type(U, typed);
     EXPECT_TRUE(SolveApparent(w, s));
     EXPECT_EQ(w.field(U).text, typed);
     EXPECT_NEAR(s.S, std::sqrt(3.0) * 3 * s.U, 1e-12 * s.S);

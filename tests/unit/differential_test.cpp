@@ -384,7 +384,8 @@ Sample longSample(std::mt19937_64& random, char separator) {
     exponent = static_cast<int>(random() % 400) - 200;
   }
   s.mantissaDigits = static_cast<int>(integer.size() + fraction.size());
-  const std::string e = "e" + std::to_string(exponent);
+  std::string e = "e";
+  e += std::to_string(exponent);
   s.text = std::string(negative ? "-" : "") + integer + separator + fraction + e;
   s.reference = std::string(negative ? "-" : "") + (integer.empty() ? "0" : integer) + "." +
                 (fraction.empty() ? "0" : fraction) + e;

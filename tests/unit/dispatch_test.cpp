@@ -14,7 +14,7 @@ TEST(Dispatch, RunsOnlyTheCheckedRow) {
   FakeWindow w;
   Store s;
   menuItemClicked(w, Item::PS1);
-  w.field(Field::P).text = "6";
+  w.type(Field::P, "6");
   w.field(Field::Q).text = "100";
   w.field(Field::S).text = "10";
   calculate(w, s);
@@ -27,8 +27,8 @@ TEST(Dispatch, NothingIsClearedBeforeOrAfter) {
   FakeWindow w;
   Store s;
   w.field(Field::I).text = "stale";
-  w.field(Field::P).text = "3";
-  w.field(Field::Q).text = "4";
+  w.type(Field::P, "3");
+  w.type(Field::Q, "4");
   calculate(w, s);
   EXPECT_EQ(w.field(Field::I).text, "stale");
 }
@@ -75,7 +75,7 @@ TEST(ErrorBox, QuotesATextWithANulCharacter) {
 TEST(ErrorBox, FollowsTheSeparatorOfTheMoment) {
   FakeWindow w;
   Store s;
-  w.field(Field::P).text = "1";
+  w.type(Field::P, "1");
   w.field(Field::Q).text = "0.25";
   w.separator = '.';
   calculate(w, s);

@@ -16,8 +16,8 @@ TEST(PowerFactorMode, EachButtonMakesItsFieldTheOneInput) {
     SCOPED_TRACE(m);
     FakeWindow w;
     w.clickRadio(m == 0 ? Radio::TAN : Radio::PHI);  // start from another mode
-    for (Field f : kFactorFields) w.field(f).text = "7";
-    w.field(Field::P).text = "3";
+    for (Field f : kFactorFields) w.type(f, "7");
+    w.type(Field::P, "3");
     w.clearRecords();
 
     w.clickRadio(kFactorRadios[m]);

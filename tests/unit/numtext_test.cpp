@@ -201,7 +201,8 @@ TEST(ReadNumber, MatchesCorrectlyRoundedConversion) {
       if (d == point) text += '.';
       text += static_cast<char>('0' + digit(random));
     }
-    text += "e" + std::to_string(exponentOf(random));
+    text += 'e';
+    text += std::to_string(exponentOf(random));
     const double expected = std::strtod(text.c_str(), nullptr);
     if (std::isinf(expected)) {
       expectRead(text, '.', kOverflow, 0);

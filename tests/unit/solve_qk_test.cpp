@@ -249,7 +249,7 @@ TEST(SolveQk, NoWritableFormReadsOnlyQ) {
   EXPECT_TRUE(w.writes.empty());
   EXPECT_TRUE(w.boxes.empty());
 
-  w.field(Field::Q).text = "0";
+  w.type(Field::Q, "0");
   EXPECT_FALSE(SolveQk(w, s));
   EXPECT_EQ(w.boxes, (std::vector<Box>{{Box::Message, kQZero}}));
 }
