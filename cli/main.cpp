@@ -7,12 +7,9 @@
 #include <span>
 
 #include "batch.h"
+#include "build_info.h"
 #include "options.h"
 #include "single.h"
-
-#ifndef AMPELORA_VERSION
-#define AMPELORA_VERSION "0"
-#endif
 
 namespace {
 
@@ -47,7 +44,7 @@ int main(int argc, char** argv) {
       std::fputs(usage().c_str(), stdout);
       return 0;
     case Options::Mode::Version:
-      std::puts("ampelora-calc " AMPELORA_VERSION);
+      std::printf("ampelora-calc %s\n", build_info::kVersion);
       return 0;
     case Options::Mode::Batch: {
       BatchOptions batch{options.singlePhase, options.correction};
