@@ -18,6 +18,7 @@ int main(int argc, char* argv[]) {
   QApplication app(qtArgc, argv);
   QApplication::setApplicationName(applicationTitle(QCoreApplication::applicationFilePath()));
   QApplication::setStyle(QStringLiteral("Fusion"));
+  installFrenchQtTexts();
   // The id of the installed desktop entry, so that the desktop matches the window to it.
   QApplication::setDesktopFileName(QLatin1String(build_info::kAppId));
   try {
