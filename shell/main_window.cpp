@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -218,23 +219,30 @@ void MainWindow::connectHandlers() {
     QAction* action = controls_.items[i];
     connect(action, &QAction::triggered, this, [this, action, i](bool checked) {
       action->setChecked(!checked);
+      const QPointer<QWidget> focused = focusWidget();
       runHandler([this, i] { menuItemClicked(*adapter_, static_cast<Item>(i)); });
-      keepFocusReachable();
+      keepFocusReachable(focused);
     });
   }
 }
 
 // A configuration or regime change may disable the group box of the focused control, or
-// hide it; Qt then leaves the window without a focused control, and the first keys typed
-// would be lost. The focus goes to the first field in tab order that can take it, as the
-// toolkit moves it on when a focused control is disabled on its own.
-void MainWindow::keepFocusReachable() {
+// hide it, if only for a moment (the handlers disable every group box before enabling
+// those of the configuration); Qt then leaves the window without a focused control, and
+// the first keys typed would be lost. The control focused before the change gets the
+// focus back if it can still take it; otherwise the first field in tab order that can
+// does, as the toolkit moves the focus on when a focused control is disabled on its own.
+void MainWindow::keepFocusReachable(QWidget* before) {
   const auto reachable = [](const QWidget* w) {
     return w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus);
   };
   QWidget* client = centralWidget();
-  const QWidget* focused = focusWidget();
-  if (focused != nullptr && client->isAncestorOf(focused) && reachable(focused)) return;
+  for (QWidget* w : {before, focusWidget()}) {
+    if (w != nullptr && client->isAncestorOf(w) && reachable(w)) {
+      if (focusWidget() != w) w->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
   // The focus chain, from the client area on, is the tab order of its controls.
   for (QWidget* w = client->nextInFocusChain(); w != nullptr && w != client;
        w = w->nextInFocusChain()) {

@@ -36,7 +36,7 @@ class MainWindow : public QMainWindow {
   void buildMenu();
   void buildControls(const look::Colours& colours);
   void connectHandlers();
-  void keepFocusReachable();
+  void keepFocusReachable(QWidget* before);
 
   WindowControls controls_;
   std::unique_ptr<WidgetWindow> adapter_;
