@@ -27,8 +27,8 @@ using ampelora::testing::BoxRecorder;
 namespace {
 
 // The quantity fields in tab order.
-const QStringList kFieldsInTabOrder = {"EditI",   "EditV", "EditU", "EditP",   "EditQ",
-                                       "EditS",   "EditPHI", "EditK", "EditSIN", "EditTAN"};
+const QStringList kFieldsInTabOrder = {"EditI", "EditV",   "EditU", "EditP",   "EditQ",
+                                       "EditS", "EditPHI", "EditK", "EditSIN", "EditTAN"};
 
 // A dark scheme as a desktop hands it over: every role of the palette set.
 QPalette darkPalette(const QColor& window, const QColor& text, const QColor& base,
@@ -132,7 +132,8 @@ class DesktopConventions : public QObject, ampelora::testing::WindowFixture {
     QTRY_COMPARE(QApplication::focusWidget(), button);
     QTest::keyClick(button, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(boxes_->boxes.size(), std::size_t{1});
-    QCOMPARE(boxes_->boxes.front().text, QString::fromUtf8("P et Q doivent être différents de 0 !"));
+    QCOMPARE(boxes_->boxes.front().text,
+             QString::fromUtf8("P et Q doivent être différents de 0 !"));
 
     // A number typed then Enter: the calculation uses it.
     boxes_->boxes.clear();
@@ -254,9 +255,9 @@ class DesktopConventions : public QObject, ampelora::testing::WindowFixture {
   // still does, otherwise the first such field in tab order; typed digits land in it.
   void focusStaysOnAReachableFieldAfterEachChoice_data() {
     QTest::addColumn<QStringList>("items");
-    for (const char* item : {"PQ1",  "PS1",  "Pk1",  "QS1",  "Qk1",  "Sk1",  "PQI1",
-                             "PSI1", "PkI1", "QSI1", "QkI1", "SkI1", "PQV1", "PSV1",
-                             "PkV1", "QSV1", "QkI2", "SkV1", "IVP1", "IVQ1", "IVk1"})
+    for (const char* item :
+         {"PQ1",  "PS1",  "Pk1",  "QS1",  "Qk1",  "Sk1",  "PQI1", "PSI1", "PkI1", "QSI1", "QkI1",
+          "SkI1", "PQV1", "PSV1", "PkV1", "QSV1", "QkI2", "SkV1", "IVP1", "IVQ1", "IVk1"})
       QTest::newRow(item) << QStringList({item, "monophas1", "triphas1"});
   }
 
@@ -320,25 +321,26 @@ class DesktopConventions : public QObject, ampelora::testing::WindowFixture {
     const auto check = [&](const char* text, QPalette::ColorRole textRole, const char* ground,
                            QPalette::ColorRole groundRole) {
       const double ratio = look::contrast(colour(text, textRole), colour(ground, groundRole));
-      QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3").arg(text, ground).arg(ratio)));
+      QVERIFY2(ratio >= 4.5,
+               qPrintable(QStringLiteral("%1 on %2: %3").arg(text, ground).arg(ratio)));
     };
-    for (const char* group : {"GroupBoxP", "GroupBoxQ", "GroupBoxS", "GroupBoxPHI", "GroupBoxI",
-                              "GroupBoxV"})
+    for (const char* group :
+         {"GroupBoxP", "GroupBoxQ", "GroupBoxS", "GroupBoxPHI", "GroupBoxI", "GroupBoxV"})
       check(group, QPalette::WindowText, group, QPalette::Window);
     check("LabelP", QPalette::WindowText, "GroupBoxP", QPalette::Window);
     check("LabelQ", QPalette::WindowText, "GroupBoxQ", QPalette::Window);
     check("LabelS", QPalette::WindowText, "GroupBoxS", QPalette::Window);
     check("LabelI", QPalette::WindowText, "GroupBoxI", QPalette::Window);
-    for (const char* radio : {"RadioButtonPHI", "RadioButtonCOS", "RadioButtonSIN",
-                              "RadioButtonTAN"}) {
+    for (const char* radio :
+         {"RadioButtonPHI", "RadioButtonCOS", "RadioButtonSIN", "RadioButtonTAN"}) {
       check(radio, QPalette::WindowText, "GroupBoxPHI", QPalette::Window);
       check(radio, QPalette::WindowText, radio, QPalette::Base);  // the dot in its circle
     }
     for (const char* radio : {"RadioButtonV", "RadioButtonU"})
       check(radio, QPalette::WindowText, "GroupBoxV", QPalette::Window);
     check("Label1", QPalette::WindowText, "GroupBox1", QPalette::Window);
-    for (const char* name : {"EditS", "EditPHI", "EditK", "EditSIN", "EditTAN", "EditI", "EditV",
-                             "EditU"})
+    for (const char* name :
+         {"EditS", "EditPHI", "EditK", "EditSIN", "EditTAN", "EditI", "EditV", "EditU"})
       check(name, QPalette::Text, name, QPalette::Base);
     QCOMPARE(colour("EditP", QPalette::Base), QColor(Qt::yellow));
     QCOMPARE(colour("EditP", QPalette::Text), QColor(Qt::blue));
