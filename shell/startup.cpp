@@ -51,6 +51,12 @@ void afterFirstExpose(QWidget* window, std::function<void()> work) {
   if (handle->isExposed()) watch->post();
 }
 
+void useStartupDefaults() {
+  // Loading the compose plugin and scanning the input-method plugins took about a tenth
+  // of the time to the first window on screen.
+  if (!qEnvironmentVariableIsSet("QT_IM_MODULE")) qputenv("QT_IM_MODULE", "none");
+}
+
 bool installFrenchQtTexts() {
   auto* translator = new QTranslator(QCoreApplication::instance());
   if (translator->load(QStringLiteral("qtbase_fr"),

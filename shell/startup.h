@@ -16,6 +16,12 @@ QString applicationTitle(const QString& programPath);
 // window does not need waits until then.
 void afterFirstExpose(QWidget* window, std::function<void()> work);
 
+// Sets, before the application object exists, the defaults for what the window never
+// uses, each only where the environment does not choose already: no input-method
+// plugin (the fields take numbers, typed without dead keys or compose sequences; an input
+// method the desktop names in QT_IM_MODULE is still used).
+void useStartupDefaults();
+
 // Installs Qt's French translation of its own texts (a field's context menu, standard
 // button texts): the whole interface is French whatever the user's language. Returns
 // false when the translation is not installed; Qt's texts then stay in English.
