@@ -28,11 +28,9 @@ int main(int argc, char* argv[]) {
     // The icon is decoded and handed to the window system only once the window is on
     // screen: decoding every size first made the window appear about a fifth later.
     afterFirstExpose(&window, [] {
-      // The sizes a window's frame, task bar and switcher draw, at 100 % and 200 %; the
-      // desktop takes larger ones from the installed icon theme. Decoding and handing
-      // over the 256-pixel one raised the peak memory by about 0.6 MiB.
+      // Every rendered size of the icon: the desktop picks a sharp one at any scale.
       QIcon icon;
-      for (const int size : {16, 22, 24, 32, 48, 64, 128})
+      for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
       QApplication::setWindowIcon(icon);
     });
