@@ -22,9 +22,9 @@ QColor withContrast(const QColor& moving, const QColor& fixed) {
   // Below this luminance black contrasts less with a colour than white does.
   const bool towardsWhite = luminance(fixed) < 0.179;
   QColor colour = moving.toHsl();
-  float lightness = colour.hslSaturationF() < 0 ? 0 : colour.lightnessF();
-  const float hue = std::max(0.0f, colour.hslHueF());
-  const float saturation = std::max(0.0f, colour.hslSaturationF());
+  float lightness = colour.lightnessF();
+  const float hue = std::max(0.0f, colour.hslHueF());  // -1 for a grey
+  const float saturation = colour.hslSaturationF();
   for (int step = 0; step < 256 && contrast(colour, fixed) < kMinimumContrast; ++step) {
     lightness = std::clamp(lightness + (towardsWhite ? 1.0f : -1.0f) / 255, 0.0f, 1.0f);
     colour = QColor::fromHslF(hue, saturation, lightness);
