@@ -29,14 +29,18 @@ bool isMark(char32_t c) {
          category == QChar::Mark_Enclosing;
 }
 
-// The text as it is drawn. A quotation, from the opening quote at the start to the last
-// quote followed by a blank (the text quoted may hold quotes of its own), is isolated as
-// a direction run of its own (first-strong isolate ... pop directional isolate), so that
-// an override or right-to-left letters inside it leave the French words around it in
-// order. Marks are kept to kMaxMarksInARun in a run.
+// The text as it is drawn. It is a French paragraph, written left to right (a
+// left-to-right mark first: a paragraph otherwise takes the direction of its first
+// letter, whatever isolates it in). A quotation, from the opening quote at the start to
+// the last quote followed by a blank (the text quoted may hold quotes of its own), is
+// isolated as a direction run of its own (first-strong isolate ... pop directional
+// isolate, after as many pops as the quotation left isolates open), so that an override
+// or right-to-left letters inside it leave the French words around it in order. Marks
+// are kept to kMaxMarksInARun in a run.
 QString drawnText(const QString& message) {
   QString drawn;
-  drawn.reserve(message.size() + 2);
+  drawn.reserve(message.size() + 3);
+  drawn += QChar(0x200E);
   qsizetype open = -1;
   qsizetype close = -1;
   if (message.startsWith(u'\'')) {
@@ -44,10 +48,15 @@ QString drawnText(const QString& message) {
     if (close > 0) open = 1;
   }
   int marks = 0;
+  int isolates = 0;  // opened in the quotation and not yet closed
   for (qsizetype i = 0; i < message.size(); ++i) {
     if (i == open) drawn += QChar(0x2068);
-    if (i == close) drawn += QChar(0x2069);
+    if (i == close) drawn += QString(isolates + 1, QChar(0x2069));
     const QChar c = message.at(i);
+    if (i >= open && i < close) {
+      if (c.unicode() >= 0x2066 && c.unicode() <= 0x2068) ++isolates;
+      if (c.unicode() == 0x2069 && isolates > 0) --isolates;
+    }
     const bool pair =
         c.isHighSurrogate() && i + 1 < message.size() && message.at(i + 1).isLowSurrogate();
     const char32_t code = pair ? QChar::surrogateToUcs4(c, message.at(i + 1)) : c.unicode();

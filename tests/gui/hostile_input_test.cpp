@@ -2,6 +2,7 @@
 // calculation returns, the error box quotes the field's text literally as plain text,
 // no other field changes, and the window goes on working. A number with thousands of
 // digits that is in range is read and written back with 8 digits.
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -11,6 +12,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QtTest>
 #include <memory>
@@ -74,17 +77,16 @@ class BoxPlacement : public QObject {
   }
 };
 
-// Where the text and then each of the words after its quotation start, on one line as the
-// text is laid out for drawing, its paragraph direction found from the text.
+// Where the text and then each of the words after its quotation start, on one line, as a
+// label lays out a plain text: in a text document, the paragraph's direction found from
+// the text.
 QList<qreal> wordPositions(const QString& text, const QFont& font, const QStringList& words) {
-  QTextLayout layout(text, font);
-  QTextOption option;
-  option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-  option.setWrapMode(QTextOption::NoWrap);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  layout.endLayout();
+  QTextDocument document;
+  document.setDefaultFont(font);
+  document.setPlainText(text);
+  document.setTextWidth(-1);
+  document.documentLayout();  // lays the text out
+  QTextLine line = document.firstBlock().layout()->lineAt(0);
   QList<qreal> positions = {line.cursorToX(0)};
   qsizetype from = text.lastIndexOf(QStringLiteral("' n'est"));
   for (const QString& word : words) {
