@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QShowEvent>
 #include <QStyle>
 #include <algorithm>
@@ -68,9 +67,9 @@ QString drawnText(const QString& message) {
 }
 
 // A message box centred on the screen rather than on its parent window, and never larger
-// than the screen. Its text (text(), and the box's own text label that assistive
-// technologies read) is the message exactly; what is drawn is a label of its own with
-// the drawn text, in a scroll area once the message is too long for the screen. Its
+// than the screen. Its text (text(), the box's own text label, hidden, and the accessible
+// name of the label drawn) is the message exactly; what is drawn is a label of its own
+// with the drawn text, in a scroll area once the message is too long for the screen. Its
 // text can be selected with the mouse.
 class CentredBox : public QMessageBox {
  public:
