@@ -10,10 +10,30 @@ class QWidget;
 
 namespace look {
 
-// The window's colour (a light blue-grey, the usual inactive caption text colour) and
-// the colour of the web address.
+// The window's colour under a light scheme (a light blue-grey, the usual inactive
+// caption text colour) and the colour of the web address.
 inline const QColor kFormColour(0xD8, 0xE4, 0xF8);
 inline const QColor kPurple(128, 0, 128);
+
+// The least contrast between a text and its background (WCAG AA for body text).
+inline constexpr double kMinimumContrast = 4.5;
+
+// The contrast ratio of two colours, 1 to 21, by their relative luminance (WCAG 2).
+double contrast(const QColor& a, const QColor& b);
+
+// A dark colour scheme: its window text is lighter than its window.
+bool isDark(const QPalette& palette);
+
+// The window's system colours for the desktop's palette. A light scheme gets the classic
+// colours as they are; a dark one gets colours derived from its palette, each text
+// readable at kMinimumContrast or more on what it is drawn on.
+struct Colours {
+  QColor form;     // the window and its client area
+  QColor group;    // the group boxes, the tool-tip background as a rule
+  QColor field;    // the fields' background before the logic sets one
+  QColor address;  // the web address
+};
+Colours coloursFor(const QPalette& desktop);
 
 // The stand-in for the classic dialog font: Liberation Sans, or another sans-serif.
 QFont sansFont(int pixels, bool bold);

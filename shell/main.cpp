@@ -13,6 +13,7 @@
 
 int main(int argc, char* argv[]) {
   if (const auto status = answerCommandLine(argc, argv)) return *status;
+  useStartupDefaults();
   Q_INIT_RESOURCE(ampelora);
   // Any other argument is ignored: Qt sees the program name alone.
   int qtArgc = 1;
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
   windowSystemStarted();
   QApplication::setApplicationName(applicationTitle(QCoreApplication::applicationFilePath()));
   QApplication::setStyle(QStringLiteral("Fusion"));
+  installFrenchQtTexts();
   // The id of the installed desktop entry, so that the desktop matches the window to it.
   QApplication::setDesktopFileName(QLatin1String(build_info::kAppId));
   try {

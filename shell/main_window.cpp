@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -15,6 +16,7 @@
 #include <exception>
 
 #include "build_info.h"
+#include "classic_style.h"
 #include "config/configuration.h"
 #include "config/handlers.h"
 #include "control_table.h"
@@ -23,6 +25,7 @@
 #include "group_box.h"
 #include "look.h"
 #include "message_boxes.h"
+#include "push_button.h"
 
 using namespace ampelora;
 
@@ -81,7 +84,7 @@ QWidget* createControl(const controls::ControlSpec& control, QWidget* parent,
     setTabStop(radio);
     return radio;
   }
-  auto* button = new QPushButton(caption, parent);
+  auto* button = new PushButton(caption, parent);
   button->setGeometry(geometry);
   button->setFont(fieldFont);
   return button;
@@ -93,12 +96,15 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Ampelora    ") + QLatin1String(build_info::kVersion));
   setFont(look::sansFont(11, false));
+  const look::Colours colours = look::coloursFor(this->palette());
   QPalette palette = look::withoutDisabledLook(this->palette());
-  palette.setColor(QPalette::Window, look::kFormColour);
+  palette.setColor(QPalette::Window, colours.form);
+  if (colours.field != palette.color(QPalette::Base))
+    palette.setColor(QPalette::Base, colours.field);
   setPalette(palette);
 
   buildMenu();
-  buildControls();
+  buildControls(colours);
   adapter_ = std::make_unique<WidgetWindow>(
       controls_, [this](bool error, std::string_view text) { showBox(error, text); });
   connectHandlers();
@@ -136,6 +142,8 @@ void MainWindow::buildMenu() {
 
   QMenu* regime = bar->addMenu(QString::fromUtf8("Régime"));
   regime->setObjectName(QStringLiteral("Rgime1"));
+  // Their check marks are drawn the classic way: a mark on the checked item only.
+  for (QMenu* menu : {configuration, regime}) menu->setStyle(ClassicStyle::instance());
   addItem(regime, Item::monophas1, "Monophasé");
   addItem(regime, Item::triphas1, "Triphasé");
 
@@ -143,7 +151,7 @@ void MainWindow::buildMenu() {
   controls_.items[static_cast<std::size_t>(Item::triphas1)]->setChecked(true);
 }
 
-void MainWindow::buildControls() {
+void MainWindow::buildControls(const look::Colours& colours) {
   auto* client = new ClassicGroupBox(this);
   client->setObjectName(QStringLiteral("GroupBox1"));
   client->setFixedSize(controls::kClientWidth, controls::kClientHeight);
@@ -151,7 +159,7 @@ void MainWindow::buildControls() {
   setCentralWidget(client);
 
   const QFont fieldFont = look::sansFont(16, true);
-  const QColor infoBackground = palette().color(QPalette::ToolTipBase);
+  const QColor infoBackground = colours.group;
   QWidget* previous = nullptr;  // the previous control that takes focus
   for (const controls::ControlSpec& control : controls::table()) {
     QWidget* parent = control.parent == std::string_view("GroupBox1")
@@ -160,6 +168,9 @@ void MainWindow::buildControls() {
     QWidget* widget = createControl(control, parent, fieldFont, infoBackground);
     widget->setObjectName(QLatin1String(control.name));
     if (control.state & controls::kDisabled) widget->setEnabled(false);
+    // The button's focus frame and, in a dark scheme, the radio buttons' circles.
+    if (qobject_cast<QAbstractButton*>(widget) != nullptr)
+      widget->setStyle(ClassicStyle::instance());
     if (widget->focusPolicy() != Qt::NoFocus) {
       if (previous != nullptr) QWidget::setTabOrder(previous, widget);
       previous = widget;
@@ -168,7 +179,7 @@ void MainWindow::buildControls() {
 
   auto* address = client->findChild<QLabel*>(QStringLiteral("Label1"));
   address->setFont(look::sansFont(13, true));
-  look::setColour(address, QPalette::WindowText, look::kPurple);
+  look::setColour(address, QPalette::WindowText, colours.address);
   address->adjustSize();
 
   controls_.fields = findAll<QLineEdit>(client, kFieldNames);
@@ -208,8 +219,37 @@ void MainWindow::connectHandlers() {
     QAction* action = controls_.items[i];
     connect(action, &QAction::triggered, this, [this, action, i](bool checked) {
       action->setChecked(!checked);
+      const QPointer<QWidget> focused = focusWidget();
       runHandler([this, i] { menuItemClicked(*adapter_, static_cast<Item>(i)); });
+      keepFocusReachable(focused);
     });
+  }
+}
+
+// A configuration or regime change may disable the group box of the focused control, or
+// hide it, if only for a moment (the handlers disable every group box before enabling
+// those of the configuration); Qt then leaves the window without a focused control, and
+// the first keys typed would be lost. The control focused before the change gets the
+// focus back if it can still take it; otherwise the first field in tab order that can
+// does, as the toolkit moves the focus on when a focused control is disabled on its own.
+void MainWindow::keepFocusReachable(QWidget* before) {
+  const auto reachable = [](const QWidget* w) {
+    return w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus);
+  };
+  QWidget* client = centralWidget();
+  for (QWidget* w : {before, focusWidget()}) {
+    if (w != nullptr && client->isAncestorOf(w) && reachable(w)) {
+      if (focusWidget() != w) w->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+  // The focus chain, from the client area on, is the tab order of its controls.
+  for (QWidget* w = client->nextInFocusChain(); w != nullptr && w != client;
+       w = w->nextInFocusChain()) {
+    if (qobject_cast<QLineEdit*>(w) != nullptr && client->isAncestorOf(w) && reachable(w)) {
+      w->setFocus(Qt::OtherFocusReason);
+      return;
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/store.h"
+#include "look.h"
 #include "widget_window.h"
 
 class MainWindow : public QMainWindow {
@@ -33,8 +34,9 @@ class MainWindow : public QMainWindow {
 
  private:
   void buildMenu();
-  void buildControls();
+  void buildControls(const look::Colours& colours);
   void connectHandlers();
+  void keepFocusReachable(QWidget* before);
 
   WindowControls controls_;
   std::unique_ptr<WidgetWindow> adapter_;

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMetaObject>
+#include <QTranslator>
 #include <QWidget>
 #include <QWindow>
 #include <utility>
@@ -47,4 +49,20 @@ void afterFirstExpose(QWidget* window, std::function<void()> work) {
   auto* watch = new FirstExposeWatch(handle, std::move(work));
   // Some platforms expose the window within show().
   if (handle->isExposed()) watch->post();
+}
+
+void useStartupDefaults() {
+  // Loading the compose plugin and scanning the input-method plugins took about a tenth
+  // of the time to the first window on screen.
+  if (!qEnvironmentVariableIsSet("QT_IM_MODULE")) qputenv("QT_IM_MODULE", "none");
+}
+
+bool installFrenchQtTexts() {
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (translator->load(QStringLiteral("qtbase_fr"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+      QCoreApplication::installTranslator(translator))
+    return true;
+  delete translator;
+  return false;
 }

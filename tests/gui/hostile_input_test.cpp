@@ -2,13 +2,19 @@
 // calculation returns, the error box quotes the field's text literally as plain text,
 // no other field changes, and the window goes on working. A number with thousands of
 // digits that is in range is read and written back with 8 digits.
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QtTest>
 #include <memory>
 
@@ -25,6 +31,69 @@ enum class Entry { Paste, Type };
 
 QString conversionError(const QString& text) {
   return "'" + text + QStringLiteral("' n'est pas une valeur en virgule flottante correcte.");
+}
+
+// A message box as it stood on the screen once shown: where it and its OK button are, and
+// the text it draws.
+struct PlacedBox {
+  QRect frame;
+  QRect okButton;  // in screen coordinates
+  QRect screen;    // the screen's available area
+  QString drawn;   // the text of the label that draws the message
+  QFont font;
+};
+
+// Notes each message box as it stands once shown. Installed after the BoxRecorder, it sees
+// the box first, and takes its note before the recorder closes it.
+class BoxPlacement : public QObject {
+ public:
+  BoxPlacement() { QApplication::instance()->installEventFilter(this); }
+  ~BoxPlacement() override { QApplication::instance()->removeEventFilter(this); }
+
+  std::vector<PlacedBox> boxes;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* box = qobject_cast<QMessageBox*>(watched);
+    if (box == nullptr || event->type() != QEvent::Show || event->spontaneous()) return false;
+    QMetaObject::invokeMethod(
+        this,
+        [this, box = QPointer<QMessageBox>(box)] {
+          if (!box) return;
+          PlacedBox placed;
+          placed.frame = box->frameGeometry();
+          const QAbstractButton* ok = box->button(QMessageBox::Ok);
+          placed.okButton = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+          placed.screen = box->screen()->availableGeometry();
+          for (const QLabel* label : box->findChildren<QLabel*>())
+            if (label->isVisible() && !label->text().isEmpty()) {
+              placed.drawn = label->text();
+              placed.font = label->font();
+            }
+          boxes.push_back(placed);
+        },
+        Qt::QueuedConnection);
+    return false;
+  }
+};
+
+// Where the text and then each of the words after its quotation start, on one line, as a
+// label lays out a plain text: in a text document, the paragraph's direction found from
+// the text.
+QList<qreal> wordPositions(const QString& text, const QFont& font, const QStringList& words) {
+  QTextDocument document;
+  document.setDefaultFont(font);
+  document.setPlainText(text);
+  document.setTextWidth(-1);
+  document.documentLayout();  // lays the text out
+  QTextLine line = document.firstBlock().layout()->lineAt(0);
+  QList<qreal> positions = {line.cursorToX(0)};
+  qsizetype from = text.lastIndexOf(QStringLiteral("' n'est"));
+  for (const QString& word : words) {
+    from = text.indexOf(word, from);
+    positions << (from < 0 ? -1 : line.cursorToX(static_cast<int>(from)));
+  }
+  return positions;
 }
 
 }  // namespace
@@ -169,6 +238,56 @@ class HostileInput : public QObject, ampelora::testing::WindowFixture {
     calculer();
     QVERIFY(boxes_->boxes.empty());
     QCOMPARE(field("EditS")->text(), QStringLiteral("5"));
+  }
+
+  // The error box of a text too long for the screen, one that turns the direction of the
+  // writing, or one that is hard to lay out: it opens at once, lies within the screen with
+  // its OK button, quotes the text completely in its text, and draws the French words of
+  // the message in their order, left to right.
+  void boxOfAHostileTextFitsTheScreenAndReadsInOrder_data() {
+    QTest::addColumn<QString>("text");
+    const auto u = [](const char16_t* s) { return QString::fromUtf16(s); };
+    QTest::newRow("3000 words") << QStringLiteral("abc ").repeated(3000);
+    QTest::newRow("5000-character word") << QString(5000, 'x');
+    QTest::newRow("right-to-left override") << u(u"\u202E21,5");
+    QTest::newRow("right-to-left override, then Latin") << u(u"\u202Eabc def");
+    QTest::newRow("Hebrew") << u(u"\u05E9\u05DC\u05D5\u05DD 12");
+    QTest::newRow("Arabic with a quote") << u(u"\u0645\u0631\u062D\u0628\u0627' 3");
+    QTest::newRow("unclosed isolate") << u(u"\u2067\u05D0");
+    QTest::newRow("32766 combining marks") << "1" + QString(32766, QChar(0x0301));
+  }
+
+  void boxOfAHostileTextFitsTheScreenAndReadsInOrder() {
+    QFETCH(QString, text);
+    BoxPlacement placement;
+    input_->type(field("EditP"), text);
+    QCOMPARE(field("EditP")->text(), text);
+    QElapsedTimer timer;
+    timer.start();
+    input_->click(window_->findChild<QPushButton*>(QStringLiteral("ButtonOK")));
+    // Shown, and closed by the recorder, well within a second.
+    QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
+
+    QCOMPARE(boxes_->boxes.size(), std::size_t{1});
+    QCOMPARE(boxes_->boxes.front().text, conversionError(text));
+    QCOMPARE(boxes_->boxes.front().labelText, conversionError(text));
+    QCOMPARE(placement.boxes.size(), std::size_t{1});
+    const PlacedBox& box = placement.boxes.front();
+    QVERIFY2(box.screen.contains(box.frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                            .arg(box.frame.x())
+                                                            .arg(box.frame.y())
+                                                            .arg(box.frame.width())
+                                                            .arg(box.frame.height())));
+    QVERIFY(box.screen.contains(box.okButton));
+
+    const QStringList words = {QStringLiteral("' n'est"),   QStringLiteral("pas"),
+                               QStringLiteral("une"),       QStringLiteral("valeur"),
+                               QStringLiteral("en"),        QStringLiteral("virgule"),
+                               QStringLiteral("flottante"), QStringLiteral("correcte.")};
+    // The opening quote, then the words, from left to right.
+    const QList<qreal> x = wordPositions(box.drawn, box.font, words);
+    for (qsizetype i = 1; i < x.size(); ++i)
+      QVERIFY2(x[i - 1] >= 0 && x[i] > x[i - 1], qPrintable(words[i - 1]));
   }
 
   // Thousands of digits that make an ordinary value: typed as the voltage in three-phase
