@@ -22,15 +22,16 @@ int main(int argc, char* argv[]) {
   windowSystemStarted();
   QApplication::setApplicationName(applicationTitle(QCoreApplication::applicationFilePath()));
   QApplication::setStyle(QStringLiteral("Fusion"));
-  installFrenchQtTexts();
   // The id of the installed desktop entry, so that the desktop matches the window to it.
   QApplication::setDesktopFileName(QLatin1String(build_info::kAppId));
   try {
     MainWindow window;
     window.show();
-    // The icon is decoded and handed to the window system only once the window is on
-    // screen: decoding every size first made the window appear about a fifth later.
+    // The icon and Qt's French texts are loaded only once the window is on screen:
+    // decoding every size of the icon first made the window appear about a fifth later.
     afterFirstExpose(&window, [] {
+      // Qt's own texts show only once the user acts (a field's context menu, a box).
+      installFrenchQtTexts();
       // Every rendered size of the icon: the desktop picks a sharp one at any scale.
       QIcon icon;
       for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
