@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One whole "Calculer" for every row of the dispatch, on the in-memory window: the row
 // configured once by its menu item, its inputs typed once, then calculate in the
 // loop. The fake window logs every text write; the log is emptied each iteration

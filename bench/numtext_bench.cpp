@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading and writing rules on typical and awkward texts and values, one
 // conversion an iteration.
 #include <benchmark/benchmark.h>

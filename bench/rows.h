@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One valid calculation for every row of the "Calculer" dispatch: the configuration
 // item and the texts typed into its input fields. Three-phase, the voltage typed as V,
 // the power factor typed as the angle: the window's initial modes. Every typed text is

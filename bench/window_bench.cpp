@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One whole "Calculer" through the real window, offscreen, for every row of the
 // dispatch. Per row, outside the timing: the menu action triggered once, the inputs
 // typed with setText. Per iteration, outside the timing: the result fields emptied and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two colour pairs of the quantity fields: input (blue on yellow) for the fields
 // the user fills, output (red on white) for all others.
 #pragma once

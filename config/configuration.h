@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 21 configurations: which quantities are typed, and the procedure that
 // rearranges the window for one of them when its "Configuration" menu item is chosen.
 #pragma once

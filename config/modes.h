@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The power-factor input mode, the regime and the voltage input mode.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Powers of ten as truncated 128-bit binary significands, shared by the fast paths of
 // reading and writing number text. Computed at compile time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Calculer" handler: runs the solvers of the checked configuration.
 #pragma once
 

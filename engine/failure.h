@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two failures that end a whole calculation: a text that is not a number, and a
 // floating-point fault. Both are shown in the error box by the "Calculer" handler.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field operations the solvers share: read a field as a number, write a value or
 // a literal text into a field, show a message.
 #pragma once

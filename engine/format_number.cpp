@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The writing rule: a double as text in the general format with 8 significant digits.
 #include <array>
 #include <bit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Floating-point rules of the calculations. Formulas are evaluated in the extended
 // format (long double, 64-bit significand); every value is rounded to double when it
 // is stored or handed to a mathematical routine. Faults are found by testing each

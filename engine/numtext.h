@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number text: reading a field's text as a double and writing a double as text, with
 // the decimal separator given by the caller (the locale's, at each conversion).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading rule: a field's text to the nearest double.
 #include <array>
 #include <bit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The refusal texts of the solvers, shown in the message box exactly as written here.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The apparent power, the line current and the voltage: S = V x I in single-phase,
 // S = 3 x V x I and U = sqrt 3 x V in balanced three-phase.
 #include <cmath>

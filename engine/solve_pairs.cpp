@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The power triangle from two of the three powers.
 #include "fields.h"
 #include "fp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The power triangle from the active power and the power factor: Q = P x tan phi,
 // S = sqrt(P x P + Q x Q). The sign of P chooses the half-plane of the angle.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The active and apparent powers from the reactive power and the power factor:
 // P = Q / tan phi, S = P / k (or sqrt(P x P + Q x Q) from a typed tangent). The angle
 // is always placed so that sin phi has the sign of Q.

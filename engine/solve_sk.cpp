@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The active and reactive powers from the apparent power and the power factor:
 // P = S x cos phi, Q = S x sin phi. S carries no sign, so the signs of P and Q come
 // from the power factor alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The nine solvers. Each reads its inputs from the fields, then either refuses (shows
 // its message, writes no field, returns false) or stores its values and writes its
 // results (returns true). A text that is not a number or a floating-point fault

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quantity store: the last value each solver read or computed, rounded to double.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as the calculation logic sees it: the controls it drives and the few
 // operations it performs on them. The Qt window implements it; tests use an
 // in-memory fake. Nothing here depends on a toolkit.

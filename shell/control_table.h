@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls of the window's client area as data: kind, parent, place, caption and
 // initial state of each. The window is built from this table.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's fonts and colours, and the palette tricks that give Qt controls the
 // classic look.
 #pragma once

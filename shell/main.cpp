@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the calculator: the application object, its title and look, then the window.
 #include <QApplication>
 #include <QIcon>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the calculator's controls and menus. It holds no logic of its own:
 // user actions are handed to the handlers of config/ and engine/, which drive the
 // controls back through the WidgetWindow adapter.

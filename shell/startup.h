@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up helpers: the application's title, Qt's own texts in French, and work deferred
 // past the first paint.
 #pragma once

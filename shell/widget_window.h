@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logic's view of the Qt window: ampelora::Window carried out on the widgets. It
 // only gets and sets; user actions reach the logic through MainWindow.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a build into a temporary prefix and checks what a desktop gets: the exact list
 # of files, the icon sizes, the desktop entry (desktop-file-validate), the AppStream
 # metadata (appstreamcli, offline), the manual page (groff warnings) and one version

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed program in a real X server: installs the build into a temporary prefix,
 # starts Xvfb on a free display, starts the program through its desktop entry's Exec
 # line, and checks the window as X sees it: its size (the 649 x 329 client area below

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Asks an X11 window to close the way a window manager's close button does: a
 // WM_PROTOCOLS client message carrying WM_DELETE_WINDOW. The client decides what to do;
 // unlike XDestroyWindow (xdotool windowclose) or XKillClient, nothing is forced.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole calculation, driven the way a user drives the window: the input bytes are
 // a sequence of actions (choose a configuration, a regime, a power-factor form, a
 // voltage form, type into a field the user can reach, switch the decimal separator,

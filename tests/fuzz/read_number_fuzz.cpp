@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading rule on any bytes. The first byte chooses the decimal separator (its
 // lowest bit: comma or point), the rest is the text. The result is a double, a
 // conversion error or an overflow, and it obeys the rule's symmetries: blanks around

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The writing rule on any 64-bit pattern (infinities and NaNs skipped: the program
 // never writes them). The ninth byte, when present, chooses the decimal separator.
 // The text has the general format's shape, the reading rule accepts it, its value lies

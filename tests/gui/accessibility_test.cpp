@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technologies see of the main window: the name, role and states of every
 // control, the labels tied to their fields, the focus announced Tab after Tab, and the
 // keyboard routes into the radio buttons and the menu bar.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Short walks through the real window, driven only by user input: menus opened and
 // items clicked through their popups, fields filled by click, Ctrl+A and Ctrl+V, radio
 // buttons and "Calculer" clicked where they are on the screen, and every box recorded

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the main window behaves under user input and under the logic's operations:
 // menu check marks, disabled group boxes, read-only fields, the radio button rule,
 // the two modal boxes, the "Calculer" button and the decimal separator.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as it is built: its controls and menus, their geometry, captions,
 // fonts and colours, the initial state, the tab order and the placement on screen.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile text typed or pasted into a field of the real window, then "Calculer": the
 // calculation returns, the error box quotes the field's text literally as plain text,
 // no other field changes, and the window goes on working. A number with thousands of

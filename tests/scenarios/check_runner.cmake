@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the scenario runner on its fixtures and compares what it prints and its exit
 # status with the expected ones.
 # Usage: cmake -DRUNNER=<ampelora-scenarios> -DFIXTURES=<folder> -P check_runner.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ampelora-scenarios PATH...: runs scenario files against the real window. A folder
 // stands for every .scn file below it, in sorted order. Prints a line for every
 // failure, then "N passed, N failed" (files); exits with 0 when none failed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading scenario files: one statement a line, words separated by blanks, texts in
 // double quotes with the escapes \" \\ \t \n. Plain C++, so that it can be tested
 // without the toolkit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs one scenario file against a freshly created main window.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a person does with the window, as input events: mouse clicks delivered to the
 // window system's window at a screen position (so a hidden control is not hit, and a
 // disabled one, or one inside a disabled group box, ignores the click), and keys

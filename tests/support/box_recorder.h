@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Records every message box the program shows and closes it, so that the action that
 // opened it runs on to its end.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An in-memory window for testing the logic without a toolkit. It starts in the
 // window's initial state, records every box and every text write in order, and runs
 // the radio buttons' click handlers by the same rule as the real window.

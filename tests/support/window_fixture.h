@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the tests of the real window share: the window itself, its controls found by
 // object name, and showing it as the active window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number text against independent references, on fixed seeds:
 //   - the writing rule on over a million doubles against the rule carried out on the
 //     exact decimal expansion of each double (from the C library's printf, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configurations that run two solvers, end to end through "Calculer": the
 // configuration, regime and input modes set by their handlers, the known values typed,
 // then the texts and boxes that result.

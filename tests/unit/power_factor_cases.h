@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the solvers that take a power and the power factor the way the window does:
 // the configuration chosen in the menu, the power-factor form chosen with its radio
 // button, two texts typed, then "Calculer"; and checks every write and every box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scenarios/scenario_parser.h"
 
 #include <gtest/gtest.h>
