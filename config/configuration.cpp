@@ -91,9 +91,7 @@ void configure(Window& w, int position) {
   if (row.i) w.setEnabled(Group::I, true);
   if (row.v) w.setEnabled(Group::V, true);
 
-  for (Field f : {Field::P, Field::Q, Field::S, Field::K, Field::SIN, Field::TAN, Field::PHI,
-                  Field::I, Field::V, Field::U})
-    w.setText(f, "");
+  for (Field f : kEmptyingOrder) w.setText(f, "");
 }
 
 }  // namespace ampelora

@@ -17,6 +17,11 @@ struct Configuration {
 
 extern const std::array<Configuration, kConfigurationCount> kConfigurations;
 
+// The order in which choosing a configuration empties the ten quantity fields.
+inline constexpr std::array<Field, kFieldCount> kEmptyingOrder{
+    Field::P,   Field::Q,   Field::S, Field::K, Field::SIN,
+    Field::TAN, Field::PHI, Field::I, Field::V, Field::U};
+
 // Turns the window into the configuration at the given position.
 void configure(Window& w, int position);
 

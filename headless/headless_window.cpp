@@ -12,10 +12,6 @@
 namespace ampelora {
 namespace {
 
-// The order in which choosing a configuration empties the fields.
-constexpr Field kEmptyingOrder[] = {Field::P,   Field::Q,   Field::S, Field::K, Field::SIN,
-                                    Field::TAN, Field::PHI, Field::I, Field::V, Field::U};
-
 double storedValue(const Store& s, Field f) {
   switch (f) {
     case Field::P:
