@@ -42,8 +42,9 @@ double contrast(const QColor& a, const QColor& b) {
 }
 
 bool isDark(const QPalette& palette) {
-  return luminance(palette.color(QPalette::WindowText)) >
-         luminance(palette.color(QPalette::Window));
+  // HSL lightness is integer arithmetic: a light scheme needs no floating-point power.
+  return palette.color(QPalette::WindowText).lightness() >
+         palette.color(QPalette::Window).lightness();
 }
 
 Colours coloursFor(const QPalette& desktop) {

@@ -22,7 +22,7 @@ inline constexpr double kMinimumContrast = 4.5;
 // The contrast ratio of two colours, 1 to 21, by their relative luminance (WCAG 2).
 double contrast(const QColor& a, const QColor& b);
 
-// A dark colour scheme: its window text is lighter than its window.
+// A dark colour scheme: its window text is lighter (HSL lightness) than its window.
 bool isDark(const QPalette& palette);
 
 // The window's system colours for the desktop's palette. A light scheme gets the classic

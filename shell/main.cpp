@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the calculator: the application object, its title and look, then the window.
 #include <QApplication>
-#include <QIcon>
-#include <QSize>
 #include <exception>
 
 #include "build_info.h"
@@ -18,9 +16,11 @@ int main(int argc, char* argv[]) {
   Q_INIT_RESOURCE(ampelora);
   // Any other argument is ignored: Qt sees the program name alone.
   int qtArgc = 1;
+  std::jthread fonts = loadFontConfigurationInBackground();
   catchWindowSystemFailure();
   QApplication app(qtArgc, argv);
   windowSystemStarted();
+  fonts.join();
   QApplication::setApplicationName(applicationTitle(QCoreApplication::applicationFilePath()));
   QApplication::setStyle(QStringLiteral("Fusion"));
   // The id of the installed desktop entry, so that the desktop matches the window to it.
@@ -34,10 +34,7 @@ int main(int argc, char* argv[]) {
       // Qt's own texts show only once the user acts (a field's context menu, a box).
       installFrenchQtTexts();
       // Every rendered size of the icon: the desktop picks a sharp one at any scale.
-      QIcon icon;
-      for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
-      QApplication::setWindowIcon(icon);
+      QApplication::setWindowIcon(windowIcon());
     });
     QApplication::exec();
   } catch (const std::exception& e) {

@@ -1,15 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QMetaObject>
 #include <QTranslator>
 #include <QWidget>
 #include <QWindow>
 #include <utility>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -56,6 +63,29 @@ void useStartupDefaults() {
   // Loading the compose plugin and scanning the input-method plugins took about a tenth
   // of the time to the first window on screen.
   if (!qEnvironmentVariableIsSet("QT_IM_MODULE")) qputenv("QT_IM_MODULE", "none");
+  // Without it, Qt asks the session bus for a global menu registrar before the window
+  // is built, and would move the menus out of the window where a desktop offers one.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+#ifdef __GLIBC__
+  // Each thread that allocates would otherwise get an arena of its own (fontconfig's
+  // data alone kept about 0.1 MiB more resident in one).
+  mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
+std::jthread loadFontConfigurationInBackground() {
+  // FcInit is thread-safe; Qt's own call then returns the configuration loaded here.
+  return std::jthread([] { FcInit(); });
+}
+
+QIcon windowIcon() {
+  QIcon icon;
+  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    QImageReader reader(QStringLiteral(":/icons/%1.png").arg(size), "png");
+    reader.setAutoDetectImageFormat(false);
+    icon.addPixmap(QPixmap::fromImage(reader.read(), Qt::NoFormatConversion));
+  }
+  return icon;
 }
 
 bool installFrenchQtTexts() {

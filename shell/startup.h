@@ -3,8 +3,10 @@
 // past the first paint.
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <functional>
+#include <thread>
 
 class QWidget;
 
@@ -18,10 +20,21 @@ QString applicationTitle(const QString& programPath);
 void afterFirstExpose(QWidget* window, std::function<void()> work);
 
 // Sets, before the application object exists, the defaults for what the window never
-// uses, each only where the environment does not choose already: no input-method
-// plugin (the fields take numbers, typed without dead keys or compose sequences; an input
-// method the desktop names in QT_IM_MODULE is still used).
+// uses: no input-method plugin where QT_IM_MODULE names none (the fields take numbers,
+// typed without dead keys or compose sequences; an input method the desktop names is
+// still used), no menu bar exported to a global menu (the menu bar belongs to the window),
+// and one malloc arena for the few threads (the process's peak memory).
 void useStartupDefaults();
+
+// Loads fontconfig's configuration and font caches on a thread of its own, while the
+// application object connects to the window system; the first font the window asks for
+// then finds them loaded. Join the thread once the application object exists.
+std::jthread loadFontConfigurationInBackground();
+
+// The window icon: every rendered size, decoded as PNG without probing the image plugins
+// and kept in the decoded format the window system takes, so that handing it over makes
+// no converted copy.
+QIcon windowIcon();
 
 // Installs Qt's French translation of its own texts (a field's context menu, standard
 // button texts): the whole interface is French whatever the user's language. Returns

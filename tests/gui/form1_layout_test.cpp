@@ -47,7 +47,10 @@ class Form1Layout : public QObject, ampelora::testing::WindowFixture {
   }
 
  private slots:
-  void initTestCase() { QApplication::setStyle(QStringLiteral("Fusion")); }
+  void initTestCase() {
+    Q_INIT_RESOURCE(ampelora);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+  }
   void init() { createWindow(); }
   void cleanup() { destroyWindow(); }
 
@@ -393,6 +396,19 @@ class Form1Layout : public QObject, ampelora::testing::WindowFixture {
     const QPoint offset = window_->frameGeometry().center() - area.center();
     QVERIFY2(offset.manhattanLength() <= 2,
              qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+  }
+
+  // Every rendered size is there, in the format the window system takes as it is: handing
+  // the icon over then makes no converted copy of each size.
+  void windowIconHoldsEverySizeUnconverted() {
+    const QIcon icon = windowIcon();
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+      QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
+               qPrintable(QString::number(size)));
+      const QPixmap pixmap = icon.pixmap(QSize(size, size));
+      QCOMPARE(pixmap.size(), QSize(size, size));
+      QCOMPARE(pixmap.toImage().format(), QImage::Format_ARGB32);
+    }
   }
 
   void applicationTitleIsTheProgramNameCapitalisedOnce_data() {
