@@ -2,6 +2,7 @@
 #include "classic_style.h"
 
 #include <QCoreApplication>
+#include <QIconEngine>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -50,6 +51,45 @@ void drawRadioIndicator(QPainter* painter, const QStyleOption* option) {
   painter->restore();
 }
 
+// A standard icon of a style, made when it is first drawn or measured.
+class DeferredIconEngine : public QIconEngine {
+ public:
+  DeferredIconEngine(const QStyle* style, QStyle::StandardPixmap pixmap)
+      : style_(style), pixmap_(pixmap) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return icon().pixmap(size, mode, state);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                       qreal scale) override {
+    return icon().pixmap(size, scale, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return icon().actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return icon().availableSizes(mode, state);
+  }
+  QIconEngine* clone() const override { return new DeferredIconEngine(style_, pixmap_); }
+
+ private:
+  const QIcon& icon() {
+    if (!made_) {
+      icon_ = style_->standardIcon(pixmap_);
+      made_ = true;
+    }
+    return icon_;
+  }
+
+  const QStyle* style_;
+  QStyle::StandardPixmap pixmap_;
+  QIcon icon_;
+  bool made_ = false;
+};
+
 }  // namespace
 
 ClassicStyle::ClassicStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -93,4 +133,14 @@ void ClassicStyle::drawControl(ControlElement element, const QStyleOption* optio
     painter->drawRect(option->rect.adjusted(4, 4, -5, -5));
     painter->restore();
   }
+}
+
+QIcon ClassicStyle::standardIcon(StandardPixmap pixmap, const QStyleOption* option,
+                                 const QWidget* widget) const {
+  // A menu bar asks for its overflow button's icon as it is built, though the button shows
+  // only when the menus do not fit; making the icon then probed and loaded every image
+  // plugin before the window could open.
+  if (pixmap == SP_ToolBarHorizontalExtensionButton)
+    return QIcon(new DeferredIconEngine(baseStyle(), pixmap));
+  return QProxyStyle::standardIcon(pixmap, option, widget);
 }

@@ -5,6 +5,7 @@
 
 #include "build_info.h"
 #include "engine/failure.h"
+#include "shell/classic_style.h"
 #include "shell/command_line.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
@@ -22,7 +23,8 @@ int main(int argc, char* argv[]) {
   windowSystemStarted();
   fonts.join();
   QApplication::setApplicationName(applicationTitle(QCoreApplication::applicationFilePath()));
-  QApplication::setStyle(QStringLiteral("Fusion"));
+  // Fusion drawn the classic way, for the window and its boxes alike.
+  QApplication::setStyle(ClassicStyle::instance());
   // The id of the installed desktop entry, so that the desktop matches the window to it.
   QApplication::setDesktopFileName(QLatin1String(build_info::kAppId));
   try {

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "scenarios/user_input.h"
+#include "shell/classic_style.h"
 #include "shell/look.h"
 #include "shell/startup.h"
 #include "support/box_recorder.h"
@@ -246,6 +247,20 @@ class DesktopConventions : public QObject, ampelora::testing::WindowFixture {
         QVERIFY2(ink == 0, qPrintable(item->objectName() + ": " + QString::number(ink)));
     }
     popup->close();
+  }
+
+  // The menu bar's overflow icon, made only when first drawn, is the base style's own.
+  void menuBarOverflowIconIsMadeWhenDrawn() {
+    const QStyle* base = ClassicStyle::instance()->baseStyle();
+    const QIcon deferred =
+        ClassicStyle::instance()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    const QIcon own = base->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    QVERIFY(!own.isNull());
+    for (const int size : {16, 32}) {
+      const QImage drawn = deferred.pixmap(size).toImage();
+      QVERIFY(!drawn.isNull());
+      QCOMPARE(drawn, own.pixmap(size).toImage());
+    }
   }
 
   // --- keyboard focus after a menu choice
