@@ -4,8 +4,10 @@
 #include <fontconfig/fontconfig.h>
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QLibraryInfo>
 #include <QMetaObject>
@@ -63,6 +65,11 @@ void useStartupDefaults() {
   // Loading the compose plugin and scanning the input-method plugins took about a tenth
   // of the time to the first window on screen.
   if (!qEnvironmentVariableIsSet("QT_IM_MODULE")) qputenv("QT_IM_MODULE", "none");
+  // X11's input extension brings touch, tablet and smooth-scrolling input, none of which
+  // the window takes; Qt then reads the pointer from the core protocol, and the X server
+  // turns touches and pens into pointer clicks. Setting it up (a query of every input
+  // device) took about a twentieth of the time to the first window on screen.
+  if (!qEnvironmentVariableIsSet("QT_XCB_NO_XI2")) qputenv("QT_XCB_NO_XI2", "1");
   // Without it, Qt asks the session bus for a global menu registrar before the window
   // is built, and would move the menus out of the window where a desktop offers one.
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
@@ -76,6 +83,17 @@ void useStartupDefaults() {
 std::jthread loadFontConfigurationInBackground() {
   // FcInit is thread-safe; Qt's own call then returns the configuration loaded here.
   return std::jthread([] { FcInit(); });
+}
+
+std::jthread connectSessionBusInBackground() {
+  // Elsewhere Qt sets up no bridge, or would first have to launch a bus: nothing to win.
+  const QString platform = QGuiApplication::platformName();
+  if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") ||
+      (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland"))))
+    return {};
+  // The connection is the application's shared one, made thread-safely by Qt's own
+  // connection thread; this thread only waits for it instead of the window's.
+  return std::jthread([] { QDBusConnection::sessionBus(); });
 }
 
 QIcon windowIcon() {
