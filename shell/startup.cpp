@@ -16,10 +16,6 @@
 #include <QWindow>
 #include <utility>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace {
 
 // Posts the work once its window is exposed. The window paints itself while it handles
@@ -65,19 +61,9 @@ void useStartupDefaults() {
   // Loading the compose plugin and scanning the input-method plugins took about a tenth
   // of the time to the first window on screen.
   if (!qEnvironmentVariableIsSet("QT_IM_MODULE")) qputenv("QT_IM_MODULE", "none");
-  // X11's input extension brings touch, tablet and smooth-scrolling input, none of which
-  // the window takes; Qt then reads the pointer from the core protocol, and the X server
-  // turns touches and pens into pointer clicks. Setting it up (a query of every input
-  // device) took about a twentieth of the time to the first window on screen.
-  if (!qEnvironmentVariableIsSet("QT_XCB_NO_XI2")) qputenv("QT_XCB_NO_XI2", "1");
   // Without it, Qt asks the session bus for a global menu registrar before the window
   // is built, and would move the menus out of the window where a desktop offers one.
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-#ifdef __GLIBC__
-  // Each thread that allocates would otherwise get an arena of its own (fontconfig's
-  // data alone kept about 0.1 MiB more resident in one).
-  mallopt(M_ARENA_MAX, 1);
-#endif
 }
 
 std::jthread loadFontConfigurationInBackground() {

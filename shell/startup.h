@@ -22,9 +22,8 @@ void afterFirstExpose(QWidget* window, std::function<void()> work);
 // Sets, before the application object exists, the defaults for what the window never
 // uses: no input-method plugin where QT_IM_MODULE names none (the fields take numbers,
 // typed without dead keys or compose sequences; an input method the desktop names is
-// still used), no X11 input extension where QT_XCB_NO_XI2 is not set (no touch, tablet
-// or smooth-scrolling input), no menu bar exported to a global menu (the menu bar
-// belongs to the window), and one malloc arena for the few threads (peak memory).
+// still used), and no menu bar exported to a global menu (the menu bar belongs to the
+// window).
 void useStartupDefaults();
 
 // Loads fontconfig's configuration and font caches on a thread of its own, while the
@@ -33,10 +32,10 @@ void useStartupDefaults();
 std::jthread loadFontConfigurationInBackground();
 
 // Connects to the session bus on a thread of its own while the window is built. Qt sets
-// up its accessibility bridge as the first control is made, and the bridge waited for
-// that connection (about a twentieth of the time to the first window on screen); it now
-// finds the connection made or under way. Returns no thread where Qt sets up no such
-// bridge (platforms other than X11 and Wayland) or no session bus is named.
+// up its accessibility bridge as the first control is made, and the bridge waited there
+// for that connection; it now finds the connection made or under way. Returns no thread
+// where Qt sets up no such bridge (platforms other than X11 and Wayland) or no session
+// bus is named.
 std::jthread connectSessionBusInBackground();
 
 // The window icon: every rendered size, decoded as PNG without probing the image plugins

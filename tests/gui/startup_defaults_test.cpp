@@ -20,22 +20,13 @@ class StartupDefaults : public QObject {
     QFETCH(QByteArray, imModule);
     QFETCH(QByteArray, expectedImModule);
     qunsetenv("QT_IM_MODULE");
-    qunsetenv("QT_XCB_NO_XI2");
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar, false);
     if (!imModule.isEmpty()) qputenv("QT_IM_MODULE", imModule);
 
     useStartupDefaults();
 
     QCOMPARE(qgetenv("QT_IM_MODULE"), expectedImModule);
-    QVERIFY(qEnvironmentVariableIsSet("QT_XCB_NO_XI2"));
     QVERIFY(QCoreApplication::testAttribute(Qt::AA_DontUseNativeMenuBar));
-  }
-
-  // A value the user set is kept as it is.
-  void userValueOfTheInputExtensionIsKept() {
-    qputenv("QT_XCB_NO_XI2", "yes");
-    useStartupDefaults();
-    QCOMPARE(qgetenv("QT_XCB_NO_XI2"), QByteArray("yes"));
   }
 };
 
