@@ -22,6 +22,7 @@ int main(int argc, char* argv[]) {
   QApplication app(qtArgc, argv);
   windowSystemStarted();
   fonts.join();
+  allocateFromExistingArenas();
   const std::jthread bus = connectSessionBusInBackground();
   QApplication::setApplicationName(applicationTitle(QCoreApplication::applicationFilePath()));
   // Fusion drawn the classic way, for the window and its boxes alike.

@@ -16,6 +16,10 @@
 #include <QWindow>
 #include <utility>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // Posts the work once its window is exposed. The window paints itself while it handles
@@ -69,6 +73,12 @@ void useStartupDefaults() {
 std::jthread loadFontConfigurationInBackground() {
   // FcInit is thread-safe; Qt's own call then returns the configuration loaded here.
   return std::jthread([] { FcInit(); });
+}
+
+void allocateFromExistingArenas() {
+#ifdef __GLIBC__
+  mallopt(M_ARENA_MAX, 1);
+#endif
 }
 
 std::jthread connectSessionBusInBackground() {

@@ -31,6 +31,12 @@ void useStartupDefaults();
 // then finds them loaded. Join the thread once the application object exists.
 std::jthread loadFontConfigurationInBackground();
 
+// From now on, threads allocate from the malloc arenas that exist instead of making one
+// each: the session-bus thread, Qt's D-Bus and painting threads then cost about 0.2 MiB
+// less peak memory. Called once fontconfig's thread is done: sharing the main arena with
+// it slowed the application object's start by a few milliseconds.
+void allocateFromExistingArenas();
+
 // Connects to the session bus on a thread of its own while the window is built. Qt sets
 // up its accessibility bridge as the first control is made, and the bridge waited there
 // for that connection; it now finds the connection made or under way. Returns no thread
