@@ -65,11 +65,6 @@ void useStartupDefaults() {
   // Loading the compose plugin and scanning the input-method plugins took about a tenth
   // of the time to the first window on screen.
   if (!qEnvironmentVariableIsSet("QT_IM_MODULE")) qputenv("QT_IM_MODULE", "none");
-  // The window is small (under 1 MB of pixels) and its updates smaller still: sending
-  // them in X requests costs less than setting up shared memory with the X server (a test
-  // segment when Qt connects, then page faults in both processes at the first paint),
-  // which put the first painted frame about 1.5 ms later.
-  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
   // Without it, Qt asks the session bus for a global menu registrar before the window
   // is built, and would move the menus out of the window where a desktop offers one.
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);

@@ -20,11 +20,10 @@ QString applicationTitle(const QString& programPath);
 void afterFirstExpose(QWidget* window, std::function<void()> work);
 
 // Sets, before the application object exists, the defaults for what the window never
-// uses, each only where the environment leaves it open: no input-method plugin where
-// QT_IM_MODULE names none (the fields take numbers, typed without dead keys or compose
-// sequences; an input method the desktop names is still used), no shared memory with the
-// X server where QT_XCB_NO_MITSHM is not set (the window's pixels go in X requests), and
-// no menu bar exported to a global menu (the menu bar belongs to the window).
+// uses: no input-method plugin where QT_IM_MODULE names none (the fields take numbers,
+// typed without dead keys or compose sequences; an input method the desktop names is
+// still used), and no menu bar exported to a global menu (the menu bar belongs to the
+// window).
 void useStartupDefaults();
 
 // Loads fontconfig's configuration and font caches on a thread of its own, while the

@@ -20,22 +20,13 @@ class StartupDefaults : public QObject {
     QFETCH(QByteArray, imModule);
     QFETCH(QByteArray, expectedImModule);
     qunsetenv("QT_IM_MODULE");
-    qunsetenv("QT_XCB_NO_MITSHM");
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar, false);
     if (!imModule.isEmpty()) qputenv("QT_IM_MODULE", imModule);
 
     useStartupDefaults();
 
     QCOMPARE(qgetenv("QT_IM_MODULE"), expectedImModule);
-    QVERIFY(qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"));
     QVERIFY(QCoreApplication::testAttribute(Qt::AA_DontUseNativeMenuBar));
-  }
-
-  // A value the user gave is kept as it is.
-  void userValueOfSharedMemoryIsKept() {
-    qputenv("QT_XCB_NO_MITSHM", "0");
-    useStartupDefaults();
-    QCOMPARE(qgetenv("QT_XCB_NO_MITSHM"), QByteArray("0"));
   }
 };
 
