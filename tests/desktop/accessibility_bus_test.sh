@@ -11,10 +11,11 @@
 # not installed.
 set -euo pipefail
 program=$1
+. "$(dirname "$0")/x_server.sh"
 readonly title="Ampelora    1.0.3"
 launcher=/usr/libexec/at-spi-bus-launcher
 
-for tool in Xvfb dbus-daemon dbus-send "$launcher"; do
+for tool in Xvfb xdpyinfo dbus-daemon dbus-send "$launcher"; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed (scripts/deps installs it)"
     exit 77
@@ -22,32 +23,19 @@ for tool in Xvfb dbus-daemon dbus-send "$launcher"; do
 done
 
 work=$(mktemp -d)
-pids=()
+pids=() xvfb_pid=''
 cleanup() {
   local i
+  [ -n "$xvfb_pid" ] && pids=("$xvfb_pid" "${pids[@]}")  # stopped last
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[$i]}" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Polls a command every 0.1 s for at most $1 seconds.
-wait_for() {
-  local seconds=$1
-  shift
-  for _ in $(seq $((seconds * 10))); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
-  >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for 10 test -s "$work/display" || { cat "$work/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
+start_xvfb "$work" 1280x1024
 mkdir -m 700 "$work/runtime" "$work/home"
-export DISPLAY=":$(head -n1 "$work/display")" XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
+export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
 
 dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/runtime/bus" \
   >"$work/bus.log" 2>&1 &

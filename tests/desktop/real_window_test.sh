@@ -12,6 +12,7 @@
 # Exit code 77 (skipped) when Xvfb is not installed.
 set -euo pipefail
 build=$1 id=$2 close_window=$3
+. "$(dirname "$0")/x_server.sh"
 
 if ! command -v Xvfb >/dev/null; then
   echo "SKIP: Xvfb is not installed (package xvfb; scripts/deps installs it)"
@@ -39,33 +40,10 @@ fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
 }
-# Polls a command every 0.1 s for at most $1 seconds.
-wait_for() {
-  local seconds=$1
-  shift
-  for _ in $(seq $((seconds * 10))); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 timeout 60 cmake --install "$build" --prefix "$work/usr" >/dev/null
 
-# Xvfb picks a free display number itself and writes it to the file.
-# No reset when the last client leaves: the probes below connect and leave.
-Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset \
-  3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-xvfb_failed() {
-  cat "$work/xvfb.log"
-  echo "FAIL: $*"
-  exit 1
-}
-wait_for 10 test -s "$work/display" || xvfb_failed "Xvfb did not start"
-display=$(head -n1 "$work/display")
-export DISPLAY=":$display"
-wait_for 10 xdpyinfo >/dev/null 2>&1 || xvfb_failed "$DISPLAY refuses clients"
+start_xvfb "$work" "${screen_width}x${screen_height}"
 
 # The program as the desktop starts it: the Exec line of the installed entry (it has no
 # field codes), found on the PATH, in a clean environment with no desktop theme.
