@@ -10,9 +10,9 @@
 
 class QWidget;
 
-// Heap memory mapped ahead: the next allocations, up to `bytes`, are served from pages
-// already in place. The memory is handed over as free heap space, kept off the top of the
-// heap (where freeing would return it to the system) by one block held until release().
+// Heap memory mapped ahead: the calling thread's next allocations, up to `bytes`, are
+// served from pages already in place. The memory is handed over as free heap space, kept off the
+// top of the heap (where freeing would return it to the system) by one block held until release().
 class HeapPrefault {
  public:
   explicit HeapPrefault(std::size_t bytes);

@@ -16,6 +16,8 @@
 #include <QWindow>
 #include <utility>
 
+#include "shell/prefault.h"
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -72,7 +74,11 @@ void useStartupDefaults() {
 
 std::jthread loadFontConfigurationInBackground() {
   // FcInit is thread-safe; Qt's own call then returns the configuration loaded here.
-  return std::jthread([] { FcInit(); });
+  return std::jthread([] {
+    // About what loading the configuration allocates, from this thread's malloc arena.
+    const HeapPrefault arena(384 * 1024);
+    FcInit();
+  });
 }
 
 void allocateFromExistingArenas() {
