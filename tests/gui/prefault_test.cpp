@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Memory mapped ahead of the start-up: the window's first frame is still painted whole,
 // and the heap memory mapped ahead is what the next allocations get.
+#include "shell/prefault.h"
+
 #include <QBackingStore>
 #include <QImage>
 #include <QtTest>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "shell/main_window.h"
-#include "shell/prefault.h"
 
 #if defined(__GLIBC__) && defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
 #include <sys/mman.h>
