@@ -3,6 +3,7 @@
 // and the heap memory mapped ahead is what the next allocations get.
 #include "shell/prefault.h"
 
+#include <QApplication>
 #include <QBackingStore>
 #include <QImage>
 #include <QtTest>
@@ -24,6 +25,8 @@ class Prefault : public QObject {
   // The store is made before the first paint instead of by it: the first paint must still
   // draw the whole window into it, not only hand the untouched store to the screen.
   void firstPaintFillsThePreparedStore() {
+    // A steady caret: the store and the grab below then draw the same one.
+    QApplication::setCursorFlashTime(0);
     MainWindow window;
     window.show();
     prefaultBackingStore(&window);
@@ -44,6 +47,8 @@ class Prefault : public QObject {
 #ifndef MADV_POPULATE_WRITE
     QSKIP("no MADV_POPULATE_WRITE");
 #endif
+    if (qEnvironmentVariable("LD_PRELOAD").contains(QLatin1String("vgpreload")))
+      QSKIP("valgrind's malloc in place of glibc's");
     HeapPrefault heap(std::size_t{1} << 20);
     // 768 KiB in blocks of 4 KiB, each written: without the mapping ahead (or with it
     // trimmed back to the system when the blocks are freed) each block is a new page.
