@@ -2,6 +2,7 @@
 #include "shell/prefault.h"
 
 #include <QBackingStore>
+#include <QGuiApplication>
 #include <QImage>
 #include <QWidget>
 #include <algorithm>
@@ -54,6 +55,10 @@ void HeapPrefault::release() {
 }
 
 void prefaultBackingStore(QWidget* window) {
+  // Where the store is an image in memory as soon as it is sized. Wayland's, for one,
+  // makes its buffer only as the first paint begins, and has nothing to show before.
+  const QString platform = QGuiApplication::platformName();
+  if (platform != QLatin1String("xcb") && platform != QLatin1String("offscreen")) return;
   QBackingStore* store = window->backingStore();
   if (store == nullptr) return;
   // What the first paint does first; with the size unchanged it is not done again.

@@ -29,4 +29,6 @@ class HeapPrefault {
 
 // Makes the shown window's backing store now, at the size its first paint asks for (Qt
 // then keeps it), and maps the store's memory: the first paint writes every pixel of it.
+// On X11 (and offscreen) only, and only at a scale of 1: elsewhere Qt makes the image in
+// memory only as the first paint begins.
 void prefaultBackingStore(QWidget* window);
