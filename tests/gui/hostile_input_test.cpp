@@ -21,6 +21,7 @@
 
 #include "scenarios/user_input.h"
 #include "support/box_recorder.h"
+#include "support/valgrind.h"
 #include "support/window_fixture.h"
 
 using ampelora::scenarios::UserInput;
@@ -267,7 +268,8 @@ class HostileInput : public QObject, ampelora::testing::WindowFixture {
     timer.start();
     input_->click(window_->findChild<QPushButton*>(QStringLiteral("ButtonOK")));
     // Shown, and closed by the recorder, well within a second.
-    QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
+    if (!ampelora::testing::runningUnderValgrind())
+      QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
 
     QCOMPARE(boxes_->boxes.size(), std::size_t{1});
     QCOMPARE(boxes_->boxes.front().text, conversionError(text));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shell/main_window.h"
+#include "support/valgrind.h"
 
 #if defined(__GLIBC__) && defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
 #include <sys/mman.h>
@@ -47,8 +48,7 @@ class Prefault : public QObject {
 #ifndef MADV_POPULATE_WRITE
     QSKIP("no MADV_POPULATE_WRITE");
 #endif
-    if (qEnvironmentVariable("LD_PRELOAD").contains(QLatin1String("vgpreload")))
-      QSKIP("valgrind's malloc in place of glibc's");
+    if (ampelora::testing::runningUnderValgrind()) QSKIP("valgrind's malloc in place of glibc's");
     HeapPrefault heap(std::size_t{1} << 20);
     // 768 KiB in blocks of 4 KiB, each written: without the mapping ahead (or with it
     // trimmed back to the system when the blocks are freed) each block is a new page.

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 
 #include "config/handlers.h"
 #include "engine/dispatch.h"
 #include "support/fake_window.h"
+#include "support/valgrind.h"
 
 namespace ampelora::testing {
 namespace {
@@ -31,6 +33,8 @@ const Texts kEarlier = {{Field::P, "11"},  {Field::Q, "12"},    {Field::S, "13"}
 
 void run(const Case& c) {
   SCOPED_TRACE(c.name);
+  if (ampelora::testing::runningUnderValgrind() && std::strstr(c.name, "subnormal") != nullptr)
+    GTEST_SKIP() << "valgrind computes long double in double precision";
   FakeWindow w;
   Store s;
   menuItemClicked(w, c.configuration);
