@@ -23,6 +23,7 @@
 #include "config/configuration.h"
 #include "scenarios/user_input.h"
 #include "support/box_recorder.h"
+#include "support/valgrind.h"
 #include "support/window_fixture.h"
 
 using namespace ampelora;
@@ -290,6 +291,10 @@ class CliDifferential : public QObject, testing::WindowFixture {
 
  private slots:
   void initTestCase() {
+    // Under valgrind the window's side computes long double in double precision, and the
+    // program's side, a process of its own, does not: near the limits they cannot agree.
+    if (testing::runningUnderValgrind())
+      QSKIP("the window's arithmetic runs on valgrind's emulated CPU");
     createWindow();
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
