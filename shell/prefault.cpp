@@ -17,8 +17,8 @@
 
 namespace {
 
-// Maps the whole pages inside [begin, end) as if written, keeping their contents. A kernel
-// older than 5.14 refuses the request and nothing happens.
+// Maps the whole pages among the `size` bytes at `begin` as if written, keeping their
+// contents. A kernel older than 5.14 refuses the request and nothing happens.
 void mapPages([[maybe_unused]] const void* begin, [[maybe_unused]] std::size_t size) {
 #ifdef MADV_POPULATE_WRITE
   const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));

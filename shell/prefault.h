@@ -3,7 +3,7 @@
 // instead of one page fault per page as it is first written. Each such fault is costly
 // under virtual machines, where a first write to a page can cost some 10 µs; the window
 // used to take several hundred of them before its first frame was on the screen.
-// Linux with glibc only; elsewhere these do nothing.
+// Linux only, and for the heap glibc's malloc only; elsewhere these do nothing.
 #pragma once
 
 #include <cstddef>
@@ -11,8 +11,9 @@
 class QWidget;
 
 // Heap memory mapped ahead: the calling thread's next allocations, up to `bytes`, are
-// served from pages already in place. The memory is handed over as free heap space, kept off the
-// top of the heap (where freeing would return it to the system) by one block held until release().
+// served from pages already in place. The memory is handed over as free heap space, kept
+// off the top of the heap (where freeing would return it to the system) by one block
+// held until release().
 class HeapPrefault {
  public:
   explicit HeapPrefault(std::size_t bytes);
