@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Whether the test runs under valgrind (scripts/memcheck). Its CPU emulation computes long
-// double in double precision and runs many times slower, and it replaces malloc: checks of
-// extended-precision digits, of time and of glibc's heap do not hold there.
+// Whether the test runs under valgrind (scripts/memcheck), for the QtTest checks that
+// cannot hold there; scripts/memcheck leaves out such unit tests by name. Its CPU emulation
+// computes long double in double precision and runs many times slower, and it replaces
+// malloc: a comparison with a process outside valgrind near the limits, a time, glibc's
+// heap.
 #pragma once
 
 #include <cstdlib>

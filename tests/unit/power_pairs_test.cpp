@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cctype>
 #include <map>
 #include <string>
 
 #include "config/handlers.h"
 #include "engine/dispatch.h"
 #include "support/fake_window.h"
-#include "support/valgrind.h"
 
 namespace ampelora::testing {
 namespace {
@@ -33,8 +32,6 @@ const Texts kEarlier = {{Field::P, "11"},  {Field::Q, "12"},    {Field::S, "13"}
 
 void run(const Case& c) {
   SCOPED_TRACE(c.name);
-  if (ampelora::testing::runningUnderValgrind() && std::strstr(c.name, "subnormal") != nullptr)
-    GTEST_SKIP() << "valgrind computes long double in double precision";
   FakeWindow w;
   Store s;
   menuItemClicked(w, c.configuration);
@@ -145,7 +142,15 @@ const Case kCases[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(Cases, PowerPairs, ::testing::ValuesIn(kCases));
+// The case's description as its test name: letters and digits kept, the rest underscores.
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+  std::string name = info.param.name;
+  for (char& ch : name)
+    if (std::isalnum(static_cast<unsigned char>(ch)) == 0) ch = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PowerPairs, ::testing::ValuesIn(kCases), caseName);
 
 TEST(PowerPairs, WriteOrder) {
   struct Order {
