@@ -9,14 +9,12 @@
 #include "shell/command_line.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
-#include "shell/prefault.h"
 #include "shell/startup.h"
 
 int main(int argc, char* argv[]) {
   if (const auto status = answerCommandLine(argc, argv)) return *status;
-  // About what the start-up allocates from the heap before the window's first frame.
-  HeapPrefault heap(std::size_t{1} << 20);
-  useStartupDefaults();
+  skipInputMethodOnX11();
+  keepMenuBarInWindow();
   Q_INIT_RESOURCE(ampelora);
   // Any other argument is ignored: Qt sees the program name alone.
   int qtArgc = 1;
@@ -25,7 +23,6 @@ int main(int argc, char* argv[]) {
   QApplication app(qtArgc, argv);
   windowSystemStarted();
   fonts.join();
-  allocateFromExistingArenas();
   const std::jthread bus = connectSessionBusInBackground();
   QApplication::setApplicationName(applicationTitle(QCoreApplication::applicationFilePath()));
   // Fusion drawn the classic way, for the window and its boxes alike.
@@ -35,11 +32,9 @@ int main(int argc, char* argv[]) {
   try {
     MainWindow window;
     window.show();
-    prefaultBackingStore(&window);
     // The icon and Qt's French texts are loaded only once the window is on screen:
     // decoding every size of the icon first made the window appear about a fifth later.
-    afterFirstExpose(&window, [&heap] {
-      heap.release();
+    afterFirstExpose(&window, [] {
       // Qt's own texts show only once the user acts (a field's context menu, a box).
       installFrenchQtTexts();
       // Every rendered size of the icon: the desktop picks a sharp one at any scale.

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup.h"
 
+#ifdef AMPELORA_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -14,13 +16,8 @@
 #include <QTranslator>
 #include <QWidget>
 #include <QWindow>
+#include <cstdlib>
 #include <utility>
-
-#include "shell/prefault.h"
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -63,27 +60,38 @@ void afterFirstExpose(QWidget* window, std::function<void()> work) {
   if (handle->isExposed()) watch->post();
 }
 
-void useStartupDefaults() {
-  // Loading the compose plugin and scanning the input-method plugins took about a tenth
-  // of the time to the first window on screen.
-  if (!qEnvironmentVariableIsSet("QT_IM_MODULE")) qputenv("QT_IM_MODULE", "none");
-  // Without it, Qt asks the session bus for a global menu registrar before the window
-  // is built, and would move the menus out of the window where a desktop offers one.
-  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+InputMethodEnvironment inputMethodEnvironment() {
+  return {std::getenv("QT_IM_MODULE"),     std::getenv("QT_IM_MODULES"),
+          std::getenv("QT_QPA_PLATFORM"),  std::getenv("WAYLAND_DISPLAY"),
+          std::getenv("XDG_SESSION_TYPE"), std::getenv("DISPLAY")};
 }
+
+bool mayGoWithoutInputMethod(const InputMethodEnvironment& env) {
+  if (env.imModule != nullptr || env.imModules != nullptr) return false;
+  const auto named = [](const char* value) { return value != nullptr && *value != '\0'; };
+  if (named(env.waylandDisplay) ||
+      std::string_view(env.sessionType ? env.sessionType : "") == "wayland")
+    return false;
+  // QT_QPA_PLATFORM may list several platforms, tried in order: the first one is X11.
+  if (named(env.platform)) {
+    const std::string_view platform = env.platform;
+    return platform.substr(0, platform.find(';')).starts_with("xcb");
+  }
+  return named(env.display);
+}
+
+void skipInputMethodOnX11() {
+  if (mayGoWithoutInputMethod(inputMethodEnvironment())) qputenv("QT_IM_MODULE", "none");
+}
+
+void keepMenuBarInWindow() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar); }
 
 std::jthread loadFontConfigurationInBackground() {
+#ifdef AMPELORA_HAVE_FONTCONFIG
   // FcInit is thread-safe; Qt's own call then returns the configuration loaded here.
-  return std::jthread([] {
-    // About what loading the configuration allocates, from this thread's malloc arena.
-    const HeapPrefault arena(384 * 1024);
-    FcInit();
-  });
-}
-
-void allocateFromExistingArenas() {
-#ifdef __GLIBC__
-  mallopt(M_ARENA_MAX, 1);
+  return std::jthread([] { FcInit(); });
+#else
+  return {};
 #endif
 }
 
@@ -100,8 +108,6 @@ std::jthread connectSessionBusInBackground() {
 
 QIcon windowIcon() {
   QIcon icon;
-  // Largest first: the window system's copy of every size then grows in place instead of
-  // being copied when the largest is added, which kept the peak memory 0.1 MiB higher.
   for (const int size : {256, 128, 64, 48, 32, 24, 22, 16}) {
     QImageReader reader(QStringLiteral(":/icons/%1.png").arg(size), "png");
     reader.setAutoDetectImageFormat(false);

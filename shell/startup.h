@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Start-up helpers: the application's title, Qt's own texts in French, and work deferred
-// past the first paint.
+// What the program does at start-up beyond building its window: the application's title,
+// the defaults it sets before Qt starts, work it runs beside Qt's start, and work it
+// defers past the first paint. Each measure that exists for speed says what it gained on
+// the start-up benchmark (scripts/bench: exec to the first painted frame, 61 alternating
+// pairs under Xvfb, on a 2-core virtual machine).
 #pragma once
 
 #include <QIcon>
 #include <QString>
 #include <functional>
+#include <string_view>
 #include <thread>
 
 class QWidget;
@@ -19,23 +23,40 @@ QString applicationTitle(const QString& programPath);
 // window does not need waits until then.
 void afterFirstExpose(QWidget* window, std::function<void()> work);
 
-// Sets, before the application object exists, the defaults for what the window never
-// uses: no input-method plugin where QT_IM_MODULE names none (the fields take numbers,
-// typed without dead keys or compose sequences; an input method the desktop names is
-// still used), and no menu bar exported to a global menu (the menu bar belongs to the
-// window).
-void useStartupDefaults();
+// The environment variables that decide the input-method default; nullptr where unset.
+struct InputMethodEnvironment {
+  const char* imModule = nullptr;        // QT_IM_MODULE
+  const char* imModules = nullptr;       // QT_IM_MODULES
+  const char* platform = nullptr;        // QT_QPA_PLATFORM
+  const char* waylandDisplay = nullptr;  // WAYLAND_DISPLAY
+  const char* sessionType = nullptr;     // XDG_SESSION_TYPE
+  const char* display = nullptr;         // DISPLAY
+};
 
-// Loads fontconfig's configuration and font caches on a thread of its own, while the
+// The environment of this process.
+InputMethodEnvironment inputMethodEnvironment();
+
+// Whether the window may go without an input method: only on X11, and only where neither
+// the user nor the desktop chose one (QT_IM_MODULE or QT_IM_MODULES). Never on Wayland,
+// where an unset QT_IM_MODULE is what lets Qt use the compositor's text input, and with it
+// on-screen keyboards.
+bool mayGoWithoutInputMethod(const InputMethodEnvironment& env);
+
+// Sets QT_IM_MODULE to "none" where mayGoWithoutInputMethod() allows it. On X11 Qt then
+// loads neither the compose plugin nor the scan of the input-method plugins; the fields
+// take numbers, typed without dead keys or compose sequences.
+void skipInputMethodOnX11();
+
+// Keeps the menu bar in the window: without it, Qt asks the session bus for a global menu
+// registrar before the window is built, and would move the menus out of the window where
+// a desktop offers one.
+void keepMenuBarInWindow();
+
+// Loads fontconfig's configuration and font caches on a thread of its own while the
 // application object connects to the window system; the first font the window asks for
-// then finds them loaded. Join the thread once the application object exists.
+// then finds them loaded. Join the thread once the application object exists. Returns no
+// thread in a build without fontconfig.
 std::jthread loadFontConfigurationInBackground();
-
-// From now on, threads allocate from the malloc arenas that exist instead of making one
-// each: the session-bus thread, Qt's D-Bus and painting threads then cost about 0.2 MiB
-// less peak memory. Called once fontconfig's thread is done: sharing the main arena with
-// it slowed the application object's start by a few milliseconds.
-void allocateFromExistingArenas();
 
 // Connects to the session bus on a thread of its own while the window is built. Qt sets
 // up its accessibility bridge as the first control is made, and the bridge waited there
@@ -44,9 +65,7 @@ void allocateFromExistingArenas();
 // bus is named.
 std::jthread connectSessionBusInBackground();
 
-// The window icon: every rendered size, decoded as PNG without probing the image plugins
-// and kept in the decoded format the window system takes, so that handing it over makes
-// no converted copy.
+// The window icon: every rendered size, decoded as PNG without probing the image plugins.
 QIcon windowIcon();
 
 // Installs Qt's French translation of its own texts (a field's context menu, standard
