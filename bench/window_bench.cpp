@@ -19,11 +19,14 @@
 #include <ctime>
 #include <string>
 
-#include "bench/rows.h"
 #include "shell/main_window.h"
+#include "tests/support/calculation_rows.h"
 
 namespace ampelora::bench {
 namespace {
+
+using testing::kRows;
+using testing::Row;
 
 // The window with its two boxes counted instead of shown: a box would wait for a click.
 class BenchForm : public MainWindow {

@@ -2,35 +2,9 @@
 #include "configuration.h"
 
 #include "colours.h"
+#include "input_forms.h"
 
 namespace ampelora {
-
-// clang-format off
-const std::array<Configuration, kConfigurationCount> kConfigurations{{
-  //                                              P      Q      S      k      I      V
-  {Item::PQ1,  "(P , Q)  ->  (S , k)",     true,  true,  false, false, false, false},
-  {Item::PS1,  "(P , S)  ->  (Q , k)",     true,  false, true,  false, false, false},
-  {Item::Pk1,  "(P, k)  ->  (Q , S)",      true,  false, false, true,  false, false},
-  {Item::QS1,  "(Q , S)  ->  (P , k)",     false, true,  true,  false, false, false},
-  {Item::Qk1,  "(Q , k)  ->  (P , S)",     false, true,  false, true,  false, false},
-  {Item::Sk1,  "(S , k)  ->  (P , Q)",     false, false, true,  true,  false, false},
-  {Item::PQI1, "(P, Q , I)  -> (S, k, V)", true,  true,  false, false, true,  false},
-  {Item::PSI1, "(P, S, I) -> (Q, k, V)",   true,  false, true,  false, true,  false},
-  {Item::PkI1, "(P, k, I) -> (Q, S, V)",   true,  false, false, true,  true,  false},
-  {Item::QSI1, "(Q, S, I) -> (P, k, V)",   false, true,  true,  false, true,  false},
-  {Item::QkI1, "(Q, k, I) -> (P, S, V)",   false, true,  false, true,  true,  false},
-  {Item::SkI1, "(S, k ,I) -> (P, Q, V)",   false, false, true,  true,  true,  false},
-  {Item::PQV1, "(P, Q, V) -> (S, k, I)",   true,  true,  false, false, false, true},
-  {Item::PSV1, "(P, S, V) -> (Q, k, I)",   true,  false, true,  false, false, true},
-  {Item::PkV1, "(P, k, V) -> (Q, S, I)",   true,  false, false, true,  false, true},
-  {Item::QSV1, "(Q, S, V) -> (P, k , I)",  false, true,  true,  false, false, true},
-  {Item::QkI2, "(Q, k, V) -> (P, S , I)",  false, true,  false, true,  false, true},
-  {Item::SkV1, "(S, k, V) -> (P, Q, I)",   false, false, true,  true,  false, true},
-  {Item::IVP1, "(I, V, P) -> (Q, S, k)",   true,  false, false, false, true,  true},
-  {Item::IVQ1, "(I, V, Q) -> (P, S, k)",   false, true,  false, false, true,  true},
-  {Item::IVk1, "(I, V, k) -> (P, Q, S)",   false, false, false, true,  true,  true},
-}};
-// clang-format on
 
 void configure(Window& w, int position) {
   const Configuration& row = kConfigurations.at(position);
@@ -46,18 +20,16 @@ void configure(Window& w, int position) {
     setOutputColours(w, Field::V);
   }
 
-  constexpr Field kFactorFields[] = {Field::PHI, Field::K, Field::SIN, Field::TAN};
-  constexpr Radio kFactorRadios[] = {Radio::PHI, Radio::COS, Radio::SIN, Radio::TAN};
-  for (Field f : kFactorFields) setOutputColours(w, f);
+  for (const InputForm& form : kFactorForms) setOutputColours(w, form.field);
 
   if (row.k) {
-    for (int m = 0; m < 4; ++m) {
-      if (!w.checked(kFactorRadios[m])) continue;
-      for (int f = 0; f < 4; ++f) {
-        if (f == m)
-          setInputColours(w, kFactorFields[f]);
+    for (const InputForm& mode : kFactorForms) {
+      if (!w.checked(mode.radio)) continue;
+      for (const InputForm& form : kFactorForms) {
+        if (form.field == mode.field)
+          setInputColours(w, form.field);
         else
-          setOutputColours(w, kFactorFields[f]);
+          setOutputColours(w, form.field);
       }
     }
   }

@@ -11,11 +11,43 @@ namespace ampelora {
 
 struct Configuration {
   Item item;              // the menu item; its value is the position in the menu
-  const char* caption;    // the item's caption, spacing included
   bool p, q, s, k, i, v;  // the known quantities
 };
 
-extern const std::array<Configuration, kConfigurationCount> kConfigurations;
+// In menu order.
+// clang-format off
+inline constexpr std::array<Configuration, kConfigurationCount> kConfigurations{{
+  //          P      Q      S      k      I      V
+  {Item::PQ1,  true,  true,  false, false, false, false},
+  {Item::PS1,  true,  false, true,  false, false, false},
+  {Item::Pk1,  true,  false, false, true,  false, false},
+  {Item::QS1,  false, true,  true,  false, false, false},
+  {Item::Qk1,  false, true,  false, true,  false, false},
+  {Item::Sk1,  false, false, true,  true,  false, false},
+  {Item::PQI1, true,  true,  false, false, true,  false},
+  {Item::PSI1, true,  false, true,  false, true,  false},
+  {Item::PkI1, true,  false, false, true,  true,  false},
+  {Item::QSI1, false, true,  true,  false, true,  false},
+  {Item::QkI1, false, true,  false, true,  true,  false},
+  {Item::SkI1, false, false, true,  true,  true,  false},
+  {Item::PQV1, true,  true,  false, false, false, true},
+  {Item::PSV1, true,  false, true,  false, false, true},
+  {Item::PkV1, true,  false, false, true,  false, true},
+  {Item::QSV1, false, true,  true,  false, false, true},
+  {Item::QkI2, false, true,  false, true,  false, true},
+  {Item::SkV1, false, false, true,  true,  false, true},
+  {Item::IVP1, true,  false, false, false, true,  true},
+  {Item::IVQ1, false, true,  false, false, true,  true},
+  {Item::IVk1, false, false, false, true,  true,  true},
+}};
+// clang-format on
+
+// Each row stands at its item's position in the menu.
+static_assert([] {
+  for (int p = 0; p < kConfigurationCount; ++p)
+    if (static_cast<int>(kConfigurations[p].item) != p) return false;
+  return true;
+}());
 
 // The order in which choosing a configuration empties the ten quantity fields.
 inline constexpr std::array<Field, kFieldCount> kEmptyingOrder{

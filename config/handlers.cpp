@@ -2,15 +2,16 @@
 #include "handlers.h"
 
 #include "configuration.h"
+#include "input_forms.h"
 #include "modes.h"
 
 namespace ampelora {
 
 void radioClicked(Window& w, Radio r) {
-  if (r == Radio::V || r == Radio::U)
-    setVoltageMode(w, r);
-  else
+  if (isFactorForm(r))
     setPowerFactorMode(w, r);
+  else
+    setVoltageMode(w, r);
 }
 
 void menuItemClicked(Window& w, Item i) {

@@ -1,18 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "modes.h"
 
+#include "input_forms.h"
+
 namespace ampelora {
 namespace {
-
-constexpr Field kFactorFields[] = {Field::PHI, Field::K, Field::SIN, Field::TAN};
 
 // Makes the field of the chosen power-factor form the one writable field, in the
 // input colours, and empties all four.
 void typePowerFactorIn(Window& w, Field input) {
-  for (Field f : kFactorFields) w.setText(f, "");
-  for (Field f : kFactorFields) w.setReadOnly(f, f != input);
-  for (Field f : kFactorFields) w.setForeground(f, f == input ? kBlue : kRed);
-  for (Field f : kFactorFields) w.setBackground(f, f == input ? kYellow : kWhite);
+  for (const InputForm& form : kFactorForms) w.setText(form.field, "");
+  for (const InputForm& form : kFactorForms) w.setReadOnly(form.field, form.field != input);
+  for (const InputForm& form : kFactorForms)
+    w.setForeground(form.field, form.field == input ? kBlue : kRed);
+  for (const InputForm& form : kFactorForms)
+    w.setBackground(form.field, form.field == input ? kYellow : kWhite);
 }
 
 // Makes one voltage field the typed one; both are emptied.
@@ -42,18 +44,7 @@ void resetVoltageFields(Window& w) {
 
 }  // namespace
 
-void setPowerFactorMode(Window& w, Radio form) {
-  switch (form) {
-    case Radio::COS:
-      return typePowerFactorIn(w, Field::K);
-    case Radio::SIN:
-      return typePowerFactorIn(w, Field::SIN);
-    case Radio::TAN:
-      return typePowerFactorIn(w, Field::TAN);
-    default:
-      return typePowerFactorIn(w, Field::PHI);
-  }
-}
+void setPowerFactorMode(Window& w, Radio form) { typePowerFactorIn(w, typedField(form)); }
 
 void setVoltageMode(Window& w, Radio form) {
   if (form == Radio::U)

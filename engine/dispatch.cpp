@@ -12,36 +12,44 @@ namespace {
 // The solvers of a configuration; the second is null where one solver does the whole
 // calculation.
 struct DispatchRow {
+  Item item;
   Solver first;
   Solver second;
 };
 
-// By position in the "Configuration" menu, with the item at that position.
+// By position in the "Configuration" menu.
 // clang-format off
 constexpr std::array<DispatchRow, kConfigurationCount> kRows{{
-    {SolvePQ, nullptr},       // PQ1
-    {SolvePS, nullptr},       // PS1
-    {SolvePk, nullptr},       // Pk1
-    {SolveQS, nullptr},       // QS1
-    {SolveQk, nullptr},       // Qk1
-    {SolveSk, nullptr},       // Sk1
-    {SolvePQ, SolveVoltage},  // PQI1
-    {SolvePS, SolveVoltage},  // PSI1
-    {SolvePk, SolveVoltage},  // PkI1
-    {SolveQS, SolveVoltage},  // QSI1
-    {SolveQk, SolveVoltage},  // QkI1
-    {SolveSk, SolveVoltage},  // SkI1
-    {SolvePQ, SolveCurrent},  // PQV1
-    {SolvePS, SolveCurrent},  // PSV1
-    {SolvePk, SolveCurrent},  // PkV1
-    {SolveQS, SolveCurrent},  // QSV1
-    {SolveQk, SolveCurrent},  // QkI2
-    {SolveSk, SolveCurrent},  // SkV1
-    {SolveApparent, SolvePS}, // IVP1
-    {SolveApparent, SolveQS}, // IVQ1
-    {SolveApparent, SolveSk}, // IVk1
+    {Item::PQ1,  SolvePQ,       nullptr},
+    {Item::PS1,  SolvePS,       nullptr},
+    {Item::Pk1,  SolvePk,       nullptr},
+    {Item::QS1,  SolveQS,       nullptr},
+    {Item::Qk1,  SolveQk,       nullptr},
+    {Item::Sk1,  SolveSk,       nullptr},
+    {Item::PQI1, SolvePQ,       SolveVoltage},
+    {Item::PSI1, SolvePS,       SolveVoltage},
+    {Item::PkI1, SolvePk,       SolveVoltage},
+    {Item::QSI1, SolveQS,       SolveVoltage},
+    {Item::QkI1, SolveQk,       SolveVoltage},
+    {Item::SkI1, SolveSk,       SolveVoltage},
+    {Item::PQV1, SolvePQ,       SolveCurrent},
+    {Item::PSV1, SolvePS,       SolveCurrent},
+    {Item::PkV1, SolvePk,       SolveCurrent},
+    {Item::QSV1, SolveQS,       SolveCurrent},
+    {Item::QkI2, SolveQk,       SolveCurrent},
+    {Item::SkV1, SolveSk,       SolveCurrent},
+    {Item::IVP1, SolveApparent, SolvePS},
+    {Item::IVQ1, SolveApparent, SolveQS},
+    {Item::IVk1, SolveApparent, SolveSk},
 }};
 // clang-format on
+
+// Each row stands at its item's position in the menu.
+static_assert([] {
+  for (int p = 0; p < kConfigurationCount; ++p)
+    if (static_cast<int>(kRows[p].item) != p) return false;
+  return true;
+}());
 
 void runRows(Window& w, Store& s) {
   for (int position = 0; position < kConfigurationCount; ++position) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window as the calculation logic sees it: the controls it drives and the few
-// operations it performs on them. The Qt window implements it; tests use an
-// in-memory fake. Nothing here depends on a toolkit.
+// operations it performs on them, each state readable as well as settable. The Qt window
+// implements it, and so does the headless window (plain state, for programs without a
+// display and for the tests). Nothing here depends on a toolkit.
 #pragma once
 
 #include <array>
@@ -9,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+
+#include "colours.h"
 
 namespace ampelora {
 
@@ -73,17 +76,6 @@ constexpr const char* objectName(Control c) {
     return kItemNames[i];
 }
 
-// An RGB colour.
-struct Rgb {
-  std::uint8_t r = 0, g = 0, b = 0;
-  friend constexpr bool operator==(Rgb, Rgb) = default;
-};
-
-inline constexpr Rgb kYellow{255, 255, 0};
-inline constexpr Rgb kBlue{0, 0, 255};
-inline constexpr Rgb kRed{255, 0, 0};
-inline constexpr Rgb kWhite{255, 255, 255};
-
 class Window {
  public:
   virtual ~Window() = default;
@@ -93,9 +85,14 @@ class Window {
   virtual void setText(Field f, std::string_view text) = 0;
   virtual bool readOnly(Field f) const = 0;
   virtual void setReadOnly(Field f, bool readOnly) = 0;
+  virtual Rgb background(Field f) const = 0;
   virtual void setBackground(Field f, Rgb colour) = 0;
+  virtual Rgb foreground(Field f) const = 0;
   virtual void setForeground(Field f, Rgb colour) = 0;
+  virtual bool visible(Field f) const = 0;
   virtual void setVisible(Field f, bool visible) = 0;
+  // The field's own state, whatever its group box's.
+  virtual bool enabled(Field f) const = 0;
   virtual void setEnabled(Field f, bool enabled) = 0;
 
   // Group boxes. A disabled group box keeps the look of its contents, but none of
@@ -108,7 +105,9 @@ class Window {
   // checked button, or setting false, only changes the state and runs nothing.
   virtual bool checked(Radio r) const = 0;
   virtual void setChecked(Radio r, bool checked) = 0;
+  virtual bool enabled(Radio r) const = 0;
   virtual void setEnabled(Radio r, bool enabled) = 0;
+  virtual bool visible(Radio r) const = 0;
   virtual void setVisible(Radio r, bool visible) = 0;
 
   // Menu items: the check mark, which runs nothing and touches no other item.

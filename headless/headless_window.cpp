@@ -6,6 +6,8 @@
 
 #include "config/configuration.h"
 #include "config/handlers.h"
+#include "config/input_forms.h"
+#include "engine/control_table.h"
 #include "engine/dispatch.h"
 #include "engine/numtext.h"
 
@@ -41,24 +43,29 @@ double storedValue(const Store& s, Field f) {
 }  // namespace
 
 HeadlessWindow::HeadlessWindow() {
-  // As the window is defined: P and Q are the inputs of (P , Q); the power-factor forms
-  // other than the angle, and U, are read-only; only the P and Q group boxes are
-  // enabled; the angle and V buttons are checked.
-  for (Field f : {Field::P, Field::Q}) {
-    field(f).background = kYellow;
-    field(f).foreground = kBlue;
+  for (Field f : kAllFields) {
+    const controls::ControlSpec& spec = controls::spec(f);
+    FieldState& state = edit(f);
+    state.text = spec.caption;
+    state.readOnly = spec.state & controls::kReadOnly;
+    state.enabled = !(spec.state & controls::kDisabled);
+    if (spec.state & controls::kInput) {
+      state.background = kYellow;
+      state.foreground = kBlue;
+    }
   }
-  for (Field f : {Field::K, Field::SIN, Field::TAN, Field::U}) field(f).readOnly = true;
-  groups_[index(Group::P)] = true;
-  groups_[index(Group::Q)] = true;
-  radios_[index(Radio::PHI)].checked = true;
-  radios_[index(Radio::V)].checked = true;
-  items_[index(Item::PQ1)] = true;
-  items_[index(Item::triphas1)] = true;
+  for (int g = 0; g < kGroupCount; ++g)
+    groups_[g] = !(controls::spec(static_cast<Group>(g)).state & controls::kDisabled);
+  for (int r = 0; r < kRadioCount; ++r) {
+    const controls::ControlSpec& spec = controls::spec(static_cast<Radio>(r));
+    radios_[r].checked = spec.state & controls::kChecked;
+    radios_[r].enabled = !(spec.state & controls::kDisabled);
+  }
+  for (Item i : controls::kCheckedItems) items_[index(i)] = true;
 }
 
 void HeadlessWindow::setText(Field f, std::string_view text) {
-  field(f).text.assign(text);
+  edit(f).text.assign(text);
   if (calculating_ && recordValues_) {
     written_[index(f)] = storedValue(store_, f);
     wasWritten_[index(f)] = true;
@@ -72,9 +79,8 @@ void HeadlessWindow::setChecked(Radio r, bool checked) {
     return;
   }
   // Checking a button unchecks the others of its group box, then runs its handler.
-  const bool powerFactor = index(r) <= index(Radio::TAN);
   for (std::size_t i = 0; i < radios_.size(); ++i)
-    if ((i <= index(Radio::TAN)) == powerFactor) radios_[i].checked = false;
+    if (isFactorForm(static_cast<Radio>(i)) == isFactorForm(r)) radios_[i].checked = false;
   button.checked = true;
   radioClicked(*this, r);
 }
@@ -112,10 +118,10 @@ HeadlessWindow::Outcome HeadlessWindow::calculate(const Request& request) {
     // The same regime, configuration and forms as the last calculation: choosing the
     // item again would set the arrangement the window already has and empty the ten
     // fields, which is all that is left to do.
-    for (Field f : kEmptyingOrder) field(f).text.clear();
+    for (Field f : kEmptyingOrder) edit(f).text.clear();
   }
 
-  for (const Input& input : request.inputs) field(input.field).text.assign(input.text);
+  for (const Input& input : request.inputs) type(input.field, input.text);
 
   boxes_.clear();
   wasWritten_.fill(false);

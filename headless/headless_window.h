@@ -23,6 +23,7 @@ namespace ampelora {
 struct ShownBox {
   enum Kind : std::uint8_t { Message, Error } kind;
   std::string text;
+  friend bool operator==(const ShownBox&, const ShownBox&) = default;
 };
 
 // The quantities a configuration takes as known, by its position in the menu.
@@ -32,7 +33,22 @@ struct KnownQuantities {
 
 class HeadlessWindow : public Window {
  public:
-  // The window's initial state: (P , Q) checked, three-phase, angle and V modes.
+  struct FieldState {
+    std::string text;
+    bool readOnly = false;
+    bool visible = true;
+    bool enabled = true;
+    Rgb background = kWhite;
+    Rgb foreground = kRed;
+  };
+  struct RadioState {
+    bool checked = false;
+    bool enabled = true;
+    bool visible = true;
+  };
+
+  // The window's initial state, as the control table gives it: (P , Q) checked,
+  // three-phase, angle and V modes.
   HeadlessWindow();
 
   // --- What one calculation is: the user's choices and typing. ---
@@ -58,8 +74,12 @@ class HeadlessWindow : public Window {
   // error box. Afterwards text() gives what each field shows.
   Outcome calculate(const Request& request);
 
-  // The boxes the last calculation showed, in order.
+  // The boxes shown since the last calculation began (or clearBoxes()), in order.
   const std::vector<ShownBox>& boxes() const { return boxes_; }
+  void clearBoxes() { boxes_.clear(); }
+
+  // The user's typing: the field's text changes, and nothing else happens.
+  void type(Field f, std::string_view text) { edit(f).text.assign(text); }
 
   // With recording on, calculate() also keeps the full value behind every field, for
   // value(): the stored double each solver wrote (before its 8-digit text), or the
@@ -80,18 +100,24 @@ class HeadlessWindow : public Window {
   std::string text(Field f) const override { return field(f).text; }
   void setText(Field f, std::string_view text) override;
   bool readOnly(Field f) const override { return field(f).readOnly; }
-  void setReadOnly(Field f, bool readOnly) override { field(f).readOnly = readOnly; }
-  void setBackground(Field f, Rgb colour) override { field(f).background = colour; }
-  void setForeground(Field f, Rgb colour) override { field(f).foreground = colour; }
-  void setVisible(Field f, bool visible) override { field(f).visible = visible; }
-  void setEnabled(Field f, bool enabled) override { field(f).enabled = enabled; }
+  void setReadOnly(Field f, bool readOnly) override { edit(f).readOnly = readOnly; }
+  Rgb background(Field f) const override { return field(f).background; }
+  void setBackground(Field f, Rgb colour) override { edit(f).background = colour; }
+  Rgb foreground(Field f) const override { return field(f).foreground; }
+  void setForeground(Field f, Rgb colour) override { edit(f).foreground = colour; }
+  bool visible(Field f) const override { return field(f).visible; }
+  void setVisible(Field f, bool visible) override { edit(f).visible = visible; }
+  bool enabled(Field f) const override { return field(f).enabled; }
+  void setEnabled(Field f, bool enabled) override { edit(f).enabled = enabled; }
 
   bool enabled(Group g) const override { return groups_[index(g)]; }
   void setEnabled(Group g, bool enabled) override { groups_[index(g)] = enabled; }
 
   bool checked(Radio r) const override { return radios_[index(r)].checked; }
   void setChecked(Radio r, bool checked) override;
+  bool enabled(Radio r) const override { return radios_[index(r)].enabled; }
   void setEnabled(Radio r, bool enabled) override { radios_[index(r)].enabled = enabled; }
+  bool visible(Radio r) const override { return radios_[index(r)].visible; }
   void setVisible(Radio r, bool visible) override { radios_[index(r)].visible = visible; }
 
   bool checked(Item i) const override { return items_[index(i)]; }
@@ -103,36 +129,20 @@ class HeadlessWindow : public Window {
 
   char decimalSeparator() const override { return separator_; }
 
+  // A control's whole state, and every field's.
+  const FieldState& field(Field f) const { return fields_[index(f)]; }
+  const RadioState& radio(Radio r) const { return radios_[index(r)]; }
+  const std::array<FieldState, kFieldCount>& fields() const { return fields_; }
+
   // What a field shows, without a copy.
   std::string_view shown(Field f) const { return field(f).text; }
 
-  // Read access for tests and callers that check the arrangement.
-  bool enabled(Radio r) const { return radios_[index(r)].enabled; }
-  bool visible(Field f) const { return field(f).visible; }
-  Rgb background(Field f) const { return field(f).background; }
-  Rgb foreground(Field f) const { return field(f).foreground; }
-
  private:
-  struct FieldState {
-    std::string text;
-    bool readOnly = false;
-    bool visible = true;
-    bool enabled = true;
-    Rgb background = kWhite;
-    Rgb foreground = kRed;
-  };
-  struct RadioState {
-    bool checked = false;
-    bool enabled = true;
-    bool visible = true;
-  };
-
   template <class E>
   static constexpr std::size_t index(E e) {
     return static_cast<std::size_t>(e);
   }
-  FieldState& field(Field f) { return fields_[index(f)]; }
-  const FieldState& field(Field f) const { return fields_[index(f)]; }
+  FieldState& edit(Field f) { return fields_[index(f)]; }
 
   // Runs a menu item's click handler, as a click on it does.
   void click(Item i);

@@ -52,11 +52,13 @@ Colours coloursFor(const QPalette& desktop) {
   const QColor text = desktop.color(QPalette::WindowText);
   const QColor tip = desktop.color(QPalette::ToolTipBase);
   const QColor base = desktop.color(QPalette::Base);
-  if (!isDark(desktop)) return {kFormColour, tip, base, kPurple};
+  const QColor classicForm = toQColor(ampelora::kFormColour);
+  const QColor address = toQColor(ampelora::kAddressColour);
+  if (!isDark(desktop)) return {classicForm, tip, base, address};
 
   // The form: the classic colour's blue-grey hue at the window's lightness.
   const QColor form =
-      withContrast(QColor::fromHslF(kFormColour.hslHueF(), 0.25f, window.lightnessF()), text);
+      withContrast(QColor::fromHslF(classicForm.hslHueF(), 0.25f, window.lightnessF()), text);
   // The group boxes: the tool-tip background where the window text reads on it (dark
   // schemes often keep light tool tips); otherwise a warm shade of the window colour.
   const bool tipReads = luminance(tip) < luminance(text) && contrast(tip, text) >= kMinimumContrast;
@@ -66,7 +68,7 @@ Colours coloursFor(const QPalette& desktop) {
                                                std::min(1.0f, window.lightnessF() + 0.04f)),
                               text);
   // The fields' own background, dark enough for the red of the outputs.
-  return {form, group, withContrast(base, Qt::red), withContrast(kPurple, form)};
+  return {form, group, withContrast(base, toQColor(ampelora::kRed)), withContrast(address, form)};
 }
 
 QFont sansFont(int pixels, bool bold) {

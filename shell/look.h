@@ -7,14 +7,17 @@
 #include <QFont>
 #include <QPalette>
 
+#include "engine/colours.h"
+
 class QWidget;
 
 namespace look {
 
-// The window's colour under a light scheme (a light blue-grey, the usual inactive
-// caption text colour) and the colour of the web address.
-inline const QColor kFormColour(0xD8, 0xE4, 0xF8);
-inline const QColor kPurple(128, 0, 128);
+constexpr QColor toQColor(ampelora::Rgb c) { return QColor(c.r, c.g, c.b); }
+inline ampelora::Rgb toRgb(const QColor& c) {
+  return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+          static_cast<std::uint8_t>(c.blue())};
+}
 
 // The least contrast between a text and its background (WCAG AA for body text).
 inline constexpr double kMinimumContrast = 4.5;

@@ -20,7 +20,7 @@
 #include "classic_style.h"
 #include "config/configuration.h"
 #include "config/handlers.h"
-#include "control_table.h"
+#include "engine/control_table.h"
 #include "engine/dispatch.h"
 #include "engine/failure.h"
 #include "group_box.h"
@@ -48,42 +48,45 @@ std::array<T*, N> findAll(const QWidget* root, const std::array<const char*, N>&
 // Creates the control of a table row in its initial state, at its place.
 QWidget* createControl(const controls::ControlSpec& control, QWidget* parent,
                        const QFont& fieldFont, const QColor& infoBackground) {
-  const std::string_view name = control.name;
   const QString caption = QString::fromUtf8(control.caption);
   const QRect geometry(control.left, control.top, control.width, control.height);
-  if (name.starts_with("GroupBox")) {
-    auto* group = new ClassicGroupBox(caption, parent);
-    group->setGeometry(geometry);
-    look::setColour(group, QPalette::Window, infoBackground);
-    group->setAutoFillBackground(true);
-    return group;
-  }
-  if (name.starts_with("Label")) {
-    // Labels size themselves to their text from their top-left corner.
-    auto* label = new QLabel(caption, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->move(geometry.topLeft());
-    label->adjustSize();
-    return label;
-  }
-  if (name.starts_with("Edit")) {
-    auto* edit = new QLineEdit(caption, parent);
-    edit->setGeometry(geometry);
-    edit->setFont(fieldFont);
-    edit->setReadOnly(control.state & controls::kReadOnly);
-    const bool input = control.state & controls::kInput;
-    look::setColour(edit, QPalette::Text, input ? Qt::blue : Qt::red);
-    if (input) look::setColour(edit, QPalette::Base, Qt::yellow);
-    return edit;
-  }
-  if (name.starts_with("RadioButton")) {
-    auto* radio = new QRadioButton(caption, parent);
-    radio->setGeometry(geometry);
-    // A caption that needs more room in the substitute font widens its button.
-    radio->resize(std::max(control.width, radio->sizeHint().width()), control.height);
-    radio->setChecked(control.state & controls::kChecked);
-    setTabStop(radio);
-    return radio;
+  switch (control.kind) {
+    case controls::Kind::GroupBox: {
+      auto* group = new ClassicGroupBox(caption, parent);
+      group->setGeometry(geometry);
+      look::setColour(group, QPalette::Window, infoBackground);
+      group->setAutoFillBackground(true);
+      return group;
+    }
+    case controls::Kind::Label: {
+      // Labels size themselves to their text from their top-left corner.
+      auto* label = new QLabel(caption, parent);
+      label->setTextFormat(Qt::PlainText);
+      label->move(geometry.topLeft());
+      label->adjustSize();
+      return label;
+    }
+    case controls::Kind::Edit: {
+      auto* edit = new QLineEdit(caption, parent);
+      edit->setGeometry(geometry);
+      edit->setFont(fieldFont);
+      edit->setReadOnly(control.state & controls::kReadOnly);
+      const bool input = control.state & controls::kInput;
+      look::setColour(edit, QPalette::Text, look::toQColor(input ? kBlue : kRed));
+      if (input) look::setColour(edit, QPalette::Base, look::toQColor(kYellow));
+      return edit;
+    }
+    case controls::Kind::RadioButton: {
+      auto* radio = new QRadioButton(caption, parent);
+      radio->setGeometry(geometry);
+      // A caption that needs more room in the substitute font widens its button.
+      radio->resize(std::max(control.width, radio->sizeHint().width()), control.height);
+      radio->setChecked(control.state & controls::kChecked);
+      setTabStop(radio);
+      return radio;
+    }
+    case controls::Kind::Button:
+      break;
   }
   auto* button = new PushButton(caption, parent);
   button->setGeometry(geometry);
@@ -94,9 +97,9 @@ QWidget* createControl(const controls::ControlSpec& control, QWidget* parent,
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
-  setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Ampelora    ") + QLatin1String(build_info::kVersion));
-  setFont(look::sansFont(11, false));
+  setObjectName(QLatin1String(controls::kWindowName));
+  setWindowTitle(QLatin1String(controls::kTitlePrefix) + QLatin1String(build_info::kVersion));
+  setFont(look::sansFont(controls::kWindowFontPixels, false));
   const look::Colours colours = look::coloursFor(this->palette());
   QPalette palette = look::withoutDisabledLook(this->palette());
   palette.setColor(QPalette::Window, colours.form);
@@ -118,7 +121,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::buildMenu() {
   QMenuBar* bar = menuBar();
-  bar->setObjectName(QStringLiteral("MainMenu1"));
+  bar->setObjectName(QLatin1String(controls::kMenuBarName));
   // The menu bar stays in the window and keeps the desktop's menu font and colours.
   bar->setNativeMenuBar(false);
   QFont menuFont = QApplication::font(bar);
@@ -128,42 +131,37 @@ void MainWindow::buildMenu() {
   menuPalette.setResolveMask(~QPalette::ResolveMask{0});
   bar->setPalette(menuPalette);
 
-  const auto addItem = [this](QMenu* menu, Item item, const char* caption) {
-    QAction* action = menu->addAction(QString::fromUtf8(caption));
-    action->setObjectName(QLatin1String(ampelora::objectName(item)));
-    // Checkable so the mark shows; a click does not toggle it (see connectHandlers).
-    action->setCheckable(true);
-    controls_.items[static_cast<std::size_t>(item)] = action;
-  };
-
-  QMenu* configuration = bar->addMenu(QStringLiteral("Configuration"));
-  configuration->setObjectName(QStringLiteral("sdfgf1"));
-  for (const Configuration& c : kConfigurations) addItem(configuration, c.item, c.caption);
-  controls_.configurationMenu = configuration;
-
-  QMenu* regime = bar->addMenu(QString::fromUtf8("Régime"));
-  regime->setObjectName(QStringLiteral("Rgime1"));
-  // Their check marks are drawn the classic way: a mark on the checked item only.
-  for (QMenu* menu : {configuration, regime}) menu->setStyle(ClassicStyle::instance());
-  addItem(regime, Item::monophas1, "Monophasé");
-  addItem(regime, Item::triphas1, "Triphasé");
-
-  controls_.items[static_cast<std::size_t>(Item::PQ1)]->setChecked(true);
-  controls_.items[static_cast<std::size_t>(Item::triphas1)]->setChecked(true);
+  for (const controls::MenuSpec& spec : controls::kMenus) {
+    QMenu* menu = bar->addMenu(QString::fromUtf8(spec.caption));
+    menu->setObjectName(QLatin1String(spec.name));
+    // Its check marks are drawn the classic way: a mark on the checked item only.
+    menu->setStyle(ClassicStyle::instance());
+    for (auto i = static_cast<int>(spec.first); i <= static_cast<int>(spec.last); ++i) {
+      const auto item = static_cast<Item>(i);
+      QAction* action = menu->addAction(QString::fromUtf8(controls::caption(item)));
+      action->setObjectName(QLatin1String(ampelora::objectName(item)));
+      // Checkable so the mark shows; a click does not toggle it (see connectHandlers).
+      action->setCheckable(true);
+      controls_.items[static_cast<std::size_t>(i)] = action;
+    }
+    if (spec.first == Item::PQ1) controls_.configurationMenu = menu;
+  }
+  for (Item i : controls::kCheckedItems)
+    controls_.items[static_cast<std::size_t>(i)]->setChecked(true);
 }
 
 void MainWindow::buildControls(const look::Colours& colours) {
   auto* client = new ClassicGroupBox(this);
-  client->setObjectName(QStringLiteral("GroupBox1"));
+  client->setObjectName(QLatin1String(controls::kClientName));
   client->setFixedSize(controls::kClientWidth, controls::kClientHeight);
   client->setAutoFillBackground(true);
   setCentralWidget(client);
 
-  const QFont fieldFont = look::sansFont(16, true);
+  const QFont fieldFont = look::sansFont(controls::kFieldFontPixels, true);
   const QColor infoBackground = colours.group;
   QWidget* previous = nullptr;  // the previous control that takes focus
-  for (const controls::ControlSpec& control : controls::table()) {
-    QWidget* parent = control.parent == std::string_view("GroupBox1")
+  for (const controls::ControlSpec& control : controls::kControls) {
+    QWidget* parent = control.parent == std::string_view(controls::kClientName)
                           ? client
                           : client->findChild<QWidget*>(QLatin1String(control.parent));
     QWidget* widget = createControl(control, parent, fieldFont, infoBackground);
@@ -178,8 +176,8 @@ void MainWindow::buildControls(const look::Colours& colours) {
     }
   }
 
-  auto* address = client->findChild<QLabel*>(QStringLiteral("Label1"));
-  address->setFont(look::sansFont(13, true));
+  auto* address = client->findChild<QLabel*>(QLatin1String(controls::kWebAddressName));
+  address->setFont(look::sansFont(controls::kAddressFontPixels, true));
   look::setColour(address, QPalette::WindowText, colours.address);
   address->adjustSize();
 
@@ -187,8 +185,8 @@ void MainWindow::buildControls(const look::Colours& colours) {
   controls_.groups = findAll<QGroupBox>(client, kGroupNames);
   controls_.radios = findAll<QRadioButton>(client, kRadioNames);
 
-  for (const controls::FieldCaption& fc : controls::fieldCaptions()) {
-    auto* field = client->findChild<QLineEdit*>(QLatin1String(fc.field));
+  for (const controls::FieldCaption& fc : controls::kFieldCaptions) {
+    QLineEdit* field = controls_.fields[static_cast<std::size_t>(fc.field)];
     auto* caption = client->findChild<QWidget*>(QLatin1String(fc.caption));
     if (auto* label = qobject_cast<QLabel*>(caption)) {
       // Also relates the label to its field. The captions hold no '&': no shortcut.

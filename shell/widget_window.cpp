@@ -19,8 +19,6 @@ constexpr std::size_t idx(E e) {
   return static_cast<std::size_t>(e);
 }
 
-QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
-
 }  // namespace
 
 std::string WidgetWindow::text(Field f) const { return c_.fields[idx(f)]->text().toStdString(); }
@@ -34,14 +32,30 @@ bool WidgetWindow::readOnly(Field f) const { return c_.fields[idx(f)]->isReadOnl
 void WidgetWindow::setReadOnly(Field f, bool readOnly) { c_.fields[idx(f)]->setReadOnly(readOnly); }
 
 void WidgetWindow::setBackground(Field f, Rgb colour) {
-  look::setColour(c_.fields[idx(f)], QPalette::Base, toQColor(colour));
+  look::setColour(c_.fields[idx(f)], QPalette::Base, look::toQColor(colour));
 }
 
 void WidgetWindow::setForeground(Field f, Rgb colour) {
-  look::setColour(c_.fields[idx(f)], QPalette::Text, toQColor(colour));
+  look::setColour(c_.fields[idx(f)], QPalette::Text, look::toQColor(colour));
 }
 
+Rgb WidgetWindow::background(Field f) const {
+  return look::toRgb(c_.fields[idx(f)]->palette().color(QPalette::Base));
+}
+
+Rgb WidgetWindow::foreground(Field f) const {
+  return look::toRgb(c_.fields[idx(f)]->palette().color(QPalette::Text));
+}
+
+// Hidden by the logic, whether or not the window is on screen.
+bool WidgetWindow::visible(Field f) const { return !c_.fields[idx(f)]->isHidden(); }
+
 void WidgetWindow::setVisible(Field f, bool visible) { c_.fields[idx(f)]->setVisible(visible); }
+
+// Its own state: a field in a disabled group box may still be enabled itself.
+bool WidgetWindow::enabled(Field f) const {
+  return !c_.fields[idx(f)]->testAttribute(Qt::WA_ForceDisabled);
+}
 
 void WidgetWindow::setEnabled(Field f, bool enabled) { c_.fields[idx(f)]->setEnabled(enabled); }
 
@@ -66,7 +80,13 @@ void WidgetWindow::setChecked(Radio r, bool checked) {
   radio->setAutoExclusive(true);
 }
 
+bool WidgetWindow::enabled(Radio r) const {
+  return !c_.radios[idx(r)]->testAttribute(Qt::WA_ForceDisabled);
+}
+
 void WidgetWindow::setEnabled(Radio r, bool enabled) { c_.radios[idx(r)]->setEnabled(enabled); }
+
+bool WidgetWindow::visible(Radio r) const { return !c_.radios[idx(r)]->isHidden(); }
 
 void WidgetWindow::setVisible(Radio r, bool visible) { c_.radios[idx(r)]->setVisible(visible); }
 

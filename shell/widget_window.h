@@ -34,9 +34,13 @@ class WidgetWindow : public ampelora::Window {
   void setText(ampelora::Field f, std::string_view text) override;
   bool readOnly(ampelora::Field f) const override;
   void setReadOnly(ampelora::Field f, bool readOnly) override;
+  ampelora::Rgb background(ampelora::Field f) const override;
   void setBackground(ampelora::Field f, ampelora::Rgb colour) override;
+  ampelora::Rgb foreground(ampelora::Field f) const override;
   void setForeground(ampelora::Field f, ampelora::Rgb colour) override;
+  bool visible(ampelora::Field f) const override;
   void setVisible(ampelora::Field f, bool visible) override;
+  bool enabled(ampelora::Field f) const override;
   void setEnabled(ampelora::Field f, bool enabled) override;
 
   bool enabled(ampelora::Group g) const override;
@@ -44,7 +48,9 @@ class WidgetWindow : public ampelora::Window {
 
   bool checked(ampelora::Radio r) const override;
   void setChecked(ampelora::Radio r, bool checked) override;
+  bool enabled(ampelora::Radio r) const override;
   void setEnabled(ampelora::Radio r, bool enabled) override;
+  bool visible(ampelora::Radio r) const override;
   void setVisible(ampelora::Radio r, bool visible) override;
 
   bool checked(ampelora::Item i) const override;

@@ -9,16 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "bench/rows.h"
 #include "config/handlers.h"
 #include "engine/dispatch.h"
 #include "engine/numtext.h"
-#include "tests/support/fake_window.h"
+#include "tests/support/calculation_rows.h"
+#include "tests/support/recording_window.h"
 
 namespace ampelora {
 namespace {
 
-using testing::FakeWindow;
+using testing::kRows;
+using testing::RecordingWindow;
+using testing::Row;
 using Outcome = HeadlessWindow::Outcome;
 
 struct Typed {
@@ -36,15 +38,15 @@ struct Step {
 
 // What a person does in the window for a step: the regime, the configuration, the
 // input forms, the values, "Calculer".
-void byHand(FakeWindow& w, Store& s, const Step& step) {
-  w.separator = '.';
+void byHand(RecordingWindow& w, Store& s, const Step& step) {
+  w.setDecimalSeparator('.');
   menuItemClicked(w, step.singlePhase ? Item::monophas1 : Item::triphas1);
   menuItemClicked(w, static_cast<Item>(step.configuration));
   const KnownQuantities k = HeadlessWindow::known(step.configuration);
   if (k.k) w.clickRadio(step.factorForm);
   if (k.v) w.clickRadio(step.voltageForm);
   for (const Typed& t : step.typed) w.setText(t.field, t.text);
-  w.boxes.clear();
+  w.clearBoxes();
   calculate(w, s);
 }
 
@@ -55,24 +57,24 @@ Outcome headless(HeadlessWindow& w, const Step& step) {
       {step.singlePhase, step.configuration, step.factorForm, step.voltageForm, inputs});
 }
 
-void expectSameWindow(const HeadlessWindow& h, Outcome outcome, const FakeWindow& f,
+void expectSameWindow(const HeadlessWindow& h, Outcome outcome, const RecordingWindow& f,
                       const std::string& where) {
   for (int i = 0; i < kFieldCount; ++i)
-    EXPECT_EQ(h.shown(static_cast<Field>(i)), f.fields[i].text) << where << ", field " << i;
-  ASSERT_EQ(h.boxes().size(), f.boxes.size()) << where;
-  for (std::size_t b = 0; b < f.boxes.size(); ++b) {
-    EXPECT_EQ(h.boxes()[b].text, f.boxes[b].text) << where;
-    EXPECT_EQ(h.boxes()[b].kind == ShownBox::Error, f.boxes[b].kind == testing::Box::Error);
+    EXPECT_EQ(h.shown(static_cast<Field>(i)), f.fields()[i].text) << where << ", field " << i;
+  ASSERT_EQ(h.boxes().size(), f.boxes().size()) << where;
+  for (std::size_t b = 0; b < f.boxes().size(); ++b) {
+    EXPECT_EQ(h.boxes()[b].text, f.boxes()[b].text) << where;
+    EXPECT_EQ(h.boxes()[b].kind == ShownBox::Error, f.boxes()[b].kind == testing::Box::Error);
   }
-  const Outcome expected = f.boxes.empty()                                 ? Outcome::Ok
-                           : f.boxes.front().kind == testing::Box::Message ? Outcome::Refused
-                                                                           : Outcome::Error;
+  const Outcome expected = f.boxes().empty()                                 ? Outcome::Ok
+                           : f.boxes().front().kind == testing::Box::Message ? Outcome::Refused
+                                                                             : Outcome::Error;
   EXPECT_EQ(outcome, expected) << where;
   for (Field g : {Field::K, Field::SIN, Field::TAN, Field::PHI, Field::V, Field::U})
     EXPECT_EQ(h.readOnly(g), f.readOnly(g)) << where;
 }
 
-// Sequences of calculations in one window, each step compared with a fresh fake window
+// Sequences of calculations in one window, each step compared with a fresh recording window
 // in which a person does that step.
 const std::vector<std::vector<Step>> kSequences = {
     // The same configuration twice: a refusal after a result must not show the stale
@@ -112,11 +114,11 @@ TEST(HeadlessWindow, EachStepOfASequenceShowsWhatTheWindowShowsForThatStepAlone)
     HeadlessWindow h;
     int s = 0;
     for (const Step& step : sequence) {
-      FakeWindow fake;
+      RecordingWindow person;
       Store store;
-      byHand(fake, store, step);
+      byHand(person, store, step);
       const Outcome outcome = headless(h, step);
-      expectSameWindow(h, outcome, fake,
+      expectSameWindow(h, outcome, person,
                        "sequence " + std::to_string(n) + " step " + std::to_string(s++));
     }
     ++n;
@@ -130,7 +132,7 @@ TEST(HeadlessWindow, EveryConfigurationMatchesTheWindowInEveryRegimeAndVoltageFo
   };
   for (Mode mode : {Mode{false, Radio::V}, Mode{false, Radio::U}, Mode{true, Radio::V}}) {
     HeadlessWindow h;  // one window for all: the short way is taken between repeats
-    for (const bench::Row& row : bench::kRows) {
+    for (const Row& row : kRows) {
       Step step{mode.singlePhase, static_cast<int>(row.item), Radio::PHI, mode.voltage, {}};
       for (const auto& [field, text] : row.typed) {
         if (text == nullptr) continue;
@@ -138,10 +140,10 @@ TEST(HeadlessWindow, EveryConfigurationMatchesTheWindowInEveryRegimeAndVoltageFo
         step.typed.push_back({f, f == Field::U ? "400" : text});
       }
       for (int repeat = 0; repeat < 2; ++repeat) {
-        FakeWindow fake;
+        RecordingWindow person;
         Store store;
-        byHand(fake, store, step);
-        expectSameWindow(h, headless(h, step), fake, std::string(objectName(row.item)));
+        byHand(person, store, step);
+        expectSameWindow(h, headless(h, step), person, std::string(objectName(row.item)));
       }
     }
   }

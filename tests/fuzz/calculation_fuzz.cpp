@@ -28,13 +28,13 @@
 #include "config/handlers.h"
 #include "engine/dispatch.h"
 #include "engine/numtext.h"
-#include "support/fake_window.h"
+#include "support/recording_window.h"
 
 namespace {
 
 using namespace ampelora;
 using ampelora::testing::Box;
-using ampelora::testing::FakeWindow;
+using ampelora::testing::RecordingWindow;
 
 // ---------------------------------------------------------------------------------
 // The solvers as the oracle sees them
@@ -229,7 +229,7 @@ Group groupOf(Field f) {
 // ---------------------------------------------------------------------------------
 // The window, with the user's typing kept apart from the program's writes
 
-class UserWindow : public FakeWindow {
+class UserWindow : public RecordingWindow {
  public:
   struct Event {
     bool box;
@@ -239,11 +239,11 @@ class UserWindow : public FakeWindow {
   void setText(Field f, std::string_view t) override;
   void showMessage(std::string_view t) override {
     events.push_back({true, Field::P});
-    FakeWindow::showMessage(t);
+    RecordingWindow::showMessage(t);
   }
   void showError(std::string_view t) override {
     events.push_back({true, Field::P});
-    FakeWindow::showError(t);
+    RecordingWindow::showError(t);
   }
 
   bool reachable(Field f) const {
@@ -292,11 +292,11 @@ void UserWindow::setText(Field f, std::string_view t) {
                   ((t == "+Inf" || t == "-Inf") && f == Field::TAN) ||
                   isCanonicalNumber(t, separator);
   if (!ok) {
-    FakeWindow::setText(f, t);
+    RecordingWindow::setText(f, t);
     fail(*this, "the program writes " + quoted(t) + " into " + objectName(f));
   }
   events.push_back({false, f});
-  FakeWindow::setText(f, t);
+  RecordingWindow::setText(f, t);
 }
 
 std::string describe(const UserWindow& w) {
@@ -305,7 +305,7 @@ std::string describe(const UserWindow& w) {
     if (w.checked(w.configurationItem(p))) out += "  configuration " + std::to_string(p) + "\n";
   }
   out += std::string("  regime ") + (w.checked(Item::monophas1) ? "single" : "three") +
-         "-phase, separator '" + w.separator + "'\n";
+         "-phase, separator '" + w.decimalSeparator() + "'\n";
   static constexpr const char* kRadios[] = {"PHI", "COS", "SIN", "TAN", "V", "U"};
   out += "  checked radio buttons:";
   for (int r = 0; r < kRadioCount; ++r) {
@@ -316,7 +316,7 @@ std::string describe(const UserWindow& w) {
     out += std::string("  ") + objectName(f) + (w.readOnly(f) ? " (read-only) " : " ") +
            quoted(w.text(f)) + "\n";
   }
-  for (const Box& b : w.boxes) {
+  for (const Box& b : w.boxes()) {
     out += std::string("  ") + (b.kind == Box::Message ? "message " : "error ") + quoted(b.text) +
            "\n";
   }
@@ -388,7 +388,7 @@ void check(const UserWindow& w, const Relation& r) {
 bool tiny(long double x) { return x != 0 && std::fabs(x) < kTiny; }
 
 long double numberIn(const UserWindow& w, Field f) {
-  const ReadResult r = readNumber(w.text(f), w.separator);
+  const ReadResult r = readNumber(w.text(f), w.decimalSeparator());
   if (r.status != ReadStatus::Ok)
     fail(w, std::string("a result field is not a number: ") + objectName(f));
   return r.value;
@@ -601,7 +601,7 @@ void calculateAndCheck(UserWindow& w, Store& store) {
   if (boxes == 0) {
     if (!firstDone || (row.second && !secondDone)) fail(w, "a solver ended without a box");
   } else {
-    const Box& box = w.boxes.back();
+    const Box& box = w.boxes().back();
     if (firstDone && !row.second) fail(w, "a box after the only solver finished");
     if (secondDone) fail(w, "a box after both solvers finished");
     const Solver failing = firstDone ? *row.second : row.first;
@@ -610,14 +610,15 @@ void calculateAndCheck(UserWindow& w, Store& store) {
       if (std::find(refusals.begin(), refusals.end(), box.text) == refusals.end()) {
         fail(w, std::string("a message that ") + nameOf(failing) + " does not show");
       }
-    } else if (!mayFault(failing, box.text, readNumber(w.text(Field::P), w.separator).value)) {
+    } else if (!mayFault(failing, box.text,
+                         readNumber(w.text(Field::P), w.decimalSeparator()).value)) {
       bool quotes = false;
       const FieldSet reads = readsOf(failing, typedFactor, typedVoltage);
       for (const Field f : kAllFields) {
         if ((reads & bit(f)) == 0) continue;
         const std::string text = w.text(f);
         if (box.text == "'" + text + "' n'est pas une valeur en virgule flottante correcte." &&
-            readNumber(text, w.separator).status == ReadStatus::ConversionError) {
+            readNumber(text, w.decimalSeparator()).status == ReadStatus::ConversionError) {
           quotes = true;
         }
       }
@@ -628,7 +629,7 @@ void calculateAndCheck(UserWindow& w, Store& store) {
   if (Tally* t = tally()) {
     std::string outcome = "results";
     if (boxes != 0) {
-      const Box& box = w.boxes.back();
+      const Box& box = w.boxes().back();
       outcome = box.kind == Box::Message ? "message " + box.text
                 : box.text[0] == '\''    ? "error: conversion"
                                          : "error " + box.text;
@@ -762,9 +763,9 @@ std::string numberFrom(Bytes& in, char separator) {
 std::string textFrom(Bytes& in, const UserWindow& w) {
   switch (in.next() % 4) {
     case 0:
-      return withSeparator(kWords[in.next() % std::size(kWords)], w.separator);
+      return withSeparator(kWords[in.next() % std::size(kWords)], w.decimalSeparator());
     case 1:
-      return numberFrom(in, w.separator);
+      return numberFrom(in, w.decimalSeparator());
     case 2: {
       std::string raw(in.next() % 24, ' ');
       for (char& c : raw) c = static_cast<char>(in.next());
@@ -777,7 +778,7 @@ std::string textFrom(Bytes& in, const UserWindow& w) {
 
 void click(UserWindow& w, Radio r) {
   const Group g = r == Radio::V || r == Radio::U ? Group::V : Group::PHI;
-  const auto& state = w.radios[FakeWindow::idx(r)];
+  const auto& state = w.radio(r);
   if (w.enabled(g) && state.enabled && state.visible) w.clickRadio(r);
 }
 
@@ -817,7 +818,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         calculateAndCheck(w, store);
         break;
       default:
-        w.separator = w.separator == ',' ? '.' : ',';
+        w.setDecimalSeparator(w.decimalSeparator() == ',' ? '.' : ',');
         break;
     }
   }

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "config/handlers.h"
-#include "support/fake_window.h"
+#include "engine/control_table.h"
+#include "support/recording_window.h"
 
 namespace ampelora::testing {
 namespace {
@@ -46,20 +47,20 @@ void checkRows(Radio factorMode, Radio voltageMode) {
   const Field voltageField = voltageMode == Radio::V ? Field::V : Field::U;
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.caption);
-    FakeWindow w;
+    RecordingWindow w;
     w.clickRadio(factorMode);
     w.clickRadio(voltageMode);
     for (Field f : kAllFields) w.type(f, "1");
-    w.items[FakeWindow::idx(Item::Sk1)] = true;  // a stray earlier mark is cleared too
-    const auto readOnlyBefore = w.fields;
+    w.setChecked(Item::Sk1, true);  // a stray earlier mark is cleared too
+    const auto readOnlyBefore = w.fields();
     w.clearRecords();
 
     menuItemClicked(w, row.item);
 
-    EXPECT_EQ(kConfigurations[static_cast<int>(row.item)].caption, std::string(row.caption));
+    EXPECT_EQ(controls::caption(row.item), std::string(row.caption));
     for (int p = 0; p < kConfigurationCount; ++p)
-      EXPECT_EQ(w.items[p], p == static_cast<int>(row.item)) << "item " << p;
-    EXPECT_TRUE(w.items[FakeWindow::idx(Item::triphas1)]);
+      EXPECT_EQ(w.checked(static_cast<Item>(p)), p == static_cast<int>(row.item)) << "item " << p;
+    EXPECT_TRUE(w.checked(Item::triphas1));
 
     EXPECT_EQ(w.enabled(Group::P), knows(row, 'P'));
     EXPECT_EQ(w.enabled(Group::Q), knows(row, 'Q'));
@@ -74,15 +75,15 @@ void checkRows(Radio factorMode, Radio voltageMode) {
                          (f == Field::S && knows(row, 'S')) || (f == Field::I && knows(row, 'I')) ||
                          (f == factorField && knows(row, 'k')) ||
                          (f == voltageField && knows(row, 'V'));
-      EXPECT_EQ(w.hasInputColours(f), input) << "field " << FakeWindow::idx(f);
-      EXPECT_EQ(w.hasOutputColours(f), !input) << "field " << FakeWindow::idx(f);
-      EXPECT_EQ(w.field(f).text, "") << "field " << FakeWindow::idx(f);
-      EXPECT_EQ(w.field(f).readOnly, readOnlyBefore[FakeWindow::idx(f)].readOnly);
+      EXPECT_EQ(w.hasInputColours(f), input) << "field " << RecordingWindow::idx(f);
+      EXPECT_EQ(w.hasOutputColours(f), !input) << "field " << RecordingWindow::idx(f);
+      EXPECT_EQ(w.field(f).text, "") << "field " << RecordingWindow::idx(f);
+      EXPECT_EQ(w.field(f).readOnly, readOnlyBefore[RecordingWindow::idx(f)].readOnly);
     }
     EXPECT_TRUE(w.checked(factorMode));
     EXPECT_TRUE(w.checked(voltageMode));
     EXPECT_TRUE(w.radioClicks.empty());
-    EXPECT_TRUE(w.boxes.empty());
+    EXPECT_TRUE(w.boxes().empty());
   }
 }
 
@@ -94,7 +95,7 @@ TEST(Configuration, EveryRowInCosineAndSineModes) {
 }
 
 TEST(Configuration, EmptiesTheFieldsInOrder) {
-  FakeWindow w;
+  RecordingWindow w;
   menuItemClicked(w, Item::PQ1);
   std::vector<Field> order;
   for (const auto& write : w.writes) order.push_back(write.first);
@@ -103,13 +104,13 @@ TEST(Configuration, EmptiesTheFieldsInOrder) {
 }
 
 TEST(Configuration, LeavesRegimeAndModesAlone) {
-  FakeWindow w;
+  RecordingWindow w;
   menuItemClicked(w, Item::monophas1);
   menuItemClicked(w, Item::IVk1);
   EXPECT_TRUE(w.checked(Item::monophas1));
   EXPECT_FALSE(w.checked(Item::triphas1));
   EXPECT_FALSE(w.field(Field::U).visible);
-  EXPECT_FALSE(w.radios[FakeWindow::idx(Radio::U)].visible);
+  EXPECT_FALSE(w.radio(Radio::U).visible);
   EXPECT_TRUE(w.hasInputColours(Field::V));
 }
 

@@ -12,7 +12,7 @@
 #include "engine/dispatch.h"
 #include "engine/failure.h"
 #include "engine/solvers.h"
-#include "support/fake_window.h"
+#include "support/recording_window.h"
 
 namespace ampelora::testing {
 namespace {
@@ -31,14 +31,14 @@ enum class Regime { Three, Single };
 enum class Typed { V, U };
 
 // The window in a regime and a voltage input mode, as the menu and radio buttons set them.
-void setUp(FakeWindow& w, Regime regime, Typed typed) {
+void setUp(RecordingWindow& w, Regime regime, Typed typed) {
   if (regime == Regime::Single) menuItemClicked(w, Item::monophas1);
   if (typed == Typed::U) w.clickRadio(Radio::U);
 }
 
 // Runs one solver as the dispatch does: a calculation error is shown in the error box.
 // Returns the solver's result, or nothing when it threw.
-std::optional<bool> run(FakeWindow& w, Store& s, Solver solver) {
+std::optional<bool> run(RecordingWindow& w, Store& s, Solver solver) {
   try {
     return solver(w, s);
   } catch (const CalculationError& e) {
@@ -64,16 +64,16 @@ class CurrentVoltage : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CurrentVoltage, WritesAndBoxes) {
   const Case& c = GetParam();
-  FakeWindow w;
+  RecordingWindow w;
   Store s;
   setUp(w, c.regime, c.typed);
-  for (const auto& [f, text] : c.inputs) w.field(f).text = text;
+  for (const auto& [f, text] : c.inputs) w.type(f, text);
   w.clearRecords();
 
   const std::optional<bool> result = run(w, s, c.solver);
 
   EXPECT_EQ(w.writes, c.writes);
-  EXPECT_EQ(w.boxes, c.boxes);
+  EXPECT_EQ(w.boxes(), c.boxes);
   if (c.boxes.empty()) {
     EXPECT_EQ(result, true);
   } else if (c.boxes[0].kind == Box::Message) {
@@ -218,28 +218,28 @@ INSTANTIATE_TEST_SUITE_P(SolveApparent, CurrentVoltage, ::testing::ValuesIn(kSol
 // A refusal keeps the values read before the test; the single-phase U is stored though
 // it is never shown.
 TEST(CurrentVoltageStore, RefusalKeepsWhatWasRead) {
-  FakeWindow w;
+  RecordingWindow w;
   Store s;
-  w.field(I).text = "2";
-  w.field(V).text = "-230";
+  w.type(I, "2");
+  w.type(V, "-230");
   EXPECT_FALSE(SolveApparent(w, s));
   EXPECT_EQ(s.I, 2);
   EXPECT_EQ(s.V, -230);
   EXPECT_LT(s.U, 0);
 
-  w.field(S).text = "7";
-  w.field(I).text = "0";
+  w.type(S, "7");
+  w.type(I, "0");
   EXPECT_FALSE(SolveVoltage(w, s));
   EXPECT_EQ(s.S, 7);
   EXPECT_EQ(s.I, 0);
 }
 
 TEST(CurrentVoltageStore, SinglePhaseStoresU) {
-  FakeWindow w;
+  RecordingWindow w;
   Store s;
   menuItemClicked(w, Item::monophas1);
-  w.field(S).text = "1000";
-  w.field(V).text = "230";
+  w.type(S, "1000");
+  w.type(V, "230");
   EXPECT_TRUE(SolveCurrent(w, s));
   EXPECT_NEAR(s.U, 398.37169, 1e-5);
   EXPECT_EQ(w.field(U).text, "");
@@ -249,7 +249,7 @@ TEST(CurrentVoltageStore, SinglePhaseStoresU) {
 TEST(CurrentVoltageStore, TypedUComesBackUnchanged) {
   for (const char* typed : {"400", "690", "1,5", "33000", "0,001"}) {
     SCOPED_TRACE(typed);
-    FakeWindow w;
+    RecordingWindow w;
     Store s;
     w.clickRadio(Radio::U);
     w.type(I, "3");

@@ -11,7 +11,7 @@
 
 #include "config/handlers.h"
 #include "engine/dispatch.h"
-#include "support/fake_window.h"
+#include "support/recording_window.h"
 
 namespace ampelora::testing {
 namespace {
@@ -45,20 +45,20 @@ class DispatchRows : public ::testing::TestWithParam<Row> {};
 
 TEST_P(DispatchRows, Calculate) {
   const Row& r = GetParam();
-  FakeWindow w;
+  RecordingWindow w;
   Store s;
   menuItemClicked(w, r.configuration);
   if (r.regime == Regime::Single) menuItemClicked(w, Item::monophas1);
   if (r.typed == Typed::U) w.clickRadio(Radio::U);
   w.clickRadio(r.factor);
-  for (const auto& [f, text] : r.typedTexts) w.field(f).text = text;
+  for (const auto& [f, text] : r.typedTexts) w.type(f, text);
   w.clearRecords();
 
   calculate(w, s);
 
-  EXPECT_EQ(w.boxes, r.boxes);
+  EXPECT_EQ(w.boxes(), r.boxes);
   for (const auto& [f, text] : r.expected)
-    EXPECT_EQ(w.field(f).text, text) << "field " << FakeWindow::idx(f);
+    EXPECT_EQ(w.field(f).text, text) << "field " << RecordingWindow::idx(f);
 }
 
 using enum Field;

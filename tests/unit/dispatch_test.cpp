@@ -6,28 +6,28 @@
 #include "config/handlers.h"
 #include "engine/failure.h"
 #include "engine/solvers.h"
-#include "support/fake_window.h"
+#include "support/recording_window.h"
 
 namespace ampelora::testing {
 namespace {
 
 TEST(Dispatch, RunsOnlyTheCheckedRow) {
-  FakeWindow w;
+  RecordingWindow w;
   Store s;
   menuItemClicked(w, Item::PS1);
   w.type(Field::P, "6");
-  w.field(Field::Q).text = "100";
-  w.field(Field::S).text = "10";
+  w.type(Field::Q, "100");
+  w.type(Field::S, "10");
   calculate(w, s);
-  EXPECT_TRUE(w.boxes.empty());
+  EXPECT_TRUE(w.boxes().empty());
   EXPECT_EQ(w.field(Field::Q).text, "8");  // SolvePS wrote Q; SolvePQ did not run
   EXPECT_EQ(w.field(Field::S).text, "10");
 }
 
 TEST(Dispatch, NothingIsClearedBeforeOrAfter) {
-  FakeWindow w;
+  RecordingWindow w;
   Store s;
-  w.field(Field::I).text = "stale";
+  w.type(Field::I, "stale");
   w.type(Field::P, "3");
   w.type(Field::Q, "4");
   calculate(w, s);
@@ -35,11 +35,11 @@ TEST(Dispatch, NothingIsClearedBeforeOrAfter) {
 }
 
 TEST(Dispatch, EmptyFieldAtStartShowsOnlyTheConversionError) {
-  FakeWindow w;
+  RecordingWindow w;
   Store s;
   calculate(w, s);
-  ASSERT_EQ(w.boxes.size(), 1u);
-  EXPECT_EQ(w.boxes[0],
+  ASSERT_EQ(w.boxes().size(), 1u);
+  EXPECT_EQ(w.boxes()[0],
             (Box{Box::Error, "'' n'est pas une valeur en virgule flottante correcte."}));
   EXPECT_TRUE(w.writes.empty());
 }
@@ -53,38 +53,39 @@ TEST(ErrorBox, FullStopOnlyAfterACharacterAboveThePoint) {
 }
 
 TEST(ErrorBox, QuotesTheTextLiterally) {
-  FakeWindow w;
+  RecordingWindow w;
   Store s;
-  w.field(Field::P).text = "<b>1</b>";
+  w.type(Field::P, "<b>1</b>");
   calculate(w, s);
-  ASSERT_EQ(w.boxes.size(), 1u);
-  EXPECT_EQ(w.boxes[0].text, "'<b>1</b>' n'est pas une valeur en virgule flottante correcte.");
+  ASSERT_EQ(w.boxes().size(), 1u);
+  EXPECT_EQ(w.boxes()[0].text, "'<b>1</b>' n'est pas une valeur en virgule flottante correcte.");
 }
 
 // The whole text, even past a NUL character: the message is not cut at the first one
 // (found by the calculation fuzzer).
 TEST(ErrorBox, QuotesATextWithANulCharacter) {
-  FakeWindow w;
+  RecordingWindow w;
   Store s;
   const std::string text("1\0x", 3);
-  w.field(Field::P).text = text;
+  w.type(Field::P, text);
   calculate(w, s);
-  ASSERT_EQ(w.boxes.size(), 1u);
-  EXPECT_EQ(w.boxes[0].text, "'" + text + "' n'est pas une valeur en virgule flottante correcte.");
+  ASSERT_EQ(w.boxes().size(), 1u);
+  EXPECT_EQ(w.boxes()[0].text,
+            "'" + text + "' n'est pas une valeur en virgule flottante correcte.");
 }
 
 TEST(ErrorBox, FollowsTheSeparatorOfTheMoment) {
-  FakeWindow w;
+  RecordingWindow w;
   Store s;
   w.type(Field::P, "1");
-  w.field(Field::Q).text = "0.25";
-  w.separator = '.';
+  w.type(Field::Q, "0.25");
+  w.setDecimalSeparator('.');
   calculate(w, s);
   EXPECT_EQ(w.field(Field::TAN).text, "0.25");
-  w.separator = ',';
+  w.setDecimalSeparator(',');
   calculate(w, s);
-  ASSERT_EQ(w.boxes.size(), 1u);
-  EXPECT_EQ(w.boxes[0].text, "'0.25' n'est pas une valeur en virgule flottante correcte.");
+  ASSERT_EQ(w.boxes().size(), 1u);
+  EXPECT_EQ(w.boxes()[0].text, "'0.25' n'est pas une valeur en virgule flottante correcte.");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "config/handlers.h"
-#include "support/fake_window.h"
+#include "support/recording_window.h"
 
 namespace ampelora::testing {
 namespace {
@@ -15,7 +15,7 @@ constexpr Radio kFactorRadios[] = {Radio::PHI, Radio::COS, Radio::SIN, Radio::TA
 TEST(PowerFactorMode, EachButtonMakesItsFieldTheOneInput) {
   for (int m = 0; m < 4; ++m) {
     SCOPED_TRACE(m);
-    FakeWindow w;
+    RecordingWindow w;
     w.clickRadio(m == 0 ? Radio::TAN : Radio::PHI);  // start from another mode
     for (Field f : kFactorFields) w.type(f, "7");
     w.type(Field::P, "3");
@@ -36,9 +36,9 @@ TEST(PowerFactorMode, EachButtonMakesItsFieldTheOneInput) {
 }
 
 TEST(PowerFactorMode, ClickOnTheCheckedButtonRunsNothing) {
-  FakeWindow w;
+  RecordingWindow w;
   w.clickRadio(Radio::COS);
-  w.field(Field::K).text = "0,8";
+  w.type(Field::K, "0,8");
   w.clearRecords();
   w.clickRadio(Radio::COS);
   EXPECT_TRUE(w.radioClicks.empty());
@@ -52,19 +52,19 @@ struct VoltageState {
   bool uEnabled;  // RadioButtonU enabled
 };
 
-VoltageState state(const FakeWindow& w) {
+VoltageState state(const RecordingWindow& w) {
   return {w.checked(Item::monophas1), w.checked(Radio::U), w.field(Field::U).visible,
-          w.radios[FakeWindow::idx(Radio::U)].enabled};
+          w.radio(Radio::U).enabled};
 }
 
-void expectState(const FakeWindow& w, VoltageState s) {
+void expectState(const RecordingWindow& w, VoltageState s) {
   const VoltageState now = state(w);
   EXPECT_EQ(now.single, s.single);
   EXPECT_EQ(!w.checked(Item::triphas1), s.single);
   EXPECT_EQ(now.uMode, s.uMode);
   EXPECT_EQ(w.checked(Radio::V), !s.uMode);
   EXPECT_EQ(now.uShown, s.uShown);
-  EXPECT_EQ(w.radios[FakeWindow::idx(Radio::U)].visible, s.uShown);
+  EXPECT_EQ(w.radio(Radio::U).visible, s.uShown);
   EXPECT_EQ(now.uEnabled, s.uEnabled);
   EXPECT_EQ(w.field(Field::V).readOnly, s.uMode);
   EXPECT_EQ(w.field(Field::U).readOnly, !s.uMode);
@@ -72,12 +72,12 @@ void expectState(const FakeWindow& w, VoltageState s) {
 
 TEST(Regime, StateMachine) {
   // three-phase with V, inside a configuration that takes V
-  FakeWindow w;
+  RecordingWindow w;
   menuItemClicked(w, Item::PQV1);
   expectState(w, {false, false, true, true});
 
   // U typed: both emptied, U the input
-  w.field(Field::V).text = "230";
+  w.type(Field::V, "230");
   w.clickRadio(Radio::U);
   expectState(w, {false, true, true, true});
   EXPECT_TRUE(w.hasInputColours(Field::U));
@@ -85,7 +85,7 @@ TEST(Regime, StateMachine) {
   EXPECT_EQ(w.field(Field::V).text, "");
 
   // single-phase from U: RadioButtonVClick runs inside, U hidden, V the input
-  w.field(Field::U).text = "400";
+  w.type(Field::U, "400");
   w.clearRecords();
   menuItemClicked(w, Item::monophas1);
   EXPECT_EQ(w.radioClicks, std::vector<Radio>{Radio::V});
@@ -97,7 +97,7 @@ TEST(Regime, StateMachine) {
   EXPECT_TRUE(w.enabled(Group::V));
 
   // single-phase again: early return, the typed text stays
-  w.field(Field::V).text = "230";
+  w.type(Field::V, "230");
   w.clearRecords();
   menuItemClicked(w, Item::monophas1);
   EXPECT_TRUE(w.writes.empty());
@@ -111,14 +111,14 @@ TEST(Regime, StateMachine) {
   EXPECT_EQ(w.field(Field::V).text, "");
 
   // three-phase again: early return
-  w.field(Field::V).text = "230";
+  w.type(Field::V, "230");
   w.clearRecords();
   menuItemClicked(w, Item::triphas1);
   EXPECT_TRUE(w.writes.empty());
 }
 
 TEST(Regime, SinglePhaseFromVModeRunsNoRadioHandler) {
-  FakeWindow w;
+  RecordingWindow w;
   menuItemClicked(w, Item::PQV1);
   w.clearRecords();
   menuItemClicked(w, Item::monophas1);
@@ -127,7 +127,7 @@ TEST(Regime, SinglePhaseFromVModeRunsNoRadioHandler) {
 }
 
 TEST(Regime, OutsideVoltageConfigurationsBackgroundsStayWhite) {
-  FakeWindow w;
+  RecordingWindow w;
   menuItemClicked(w, Item::PQV1);
   w.clickRadio(Radio::U);
   menuItemClicked(w, Item::PQ1);

@@ -14,7 +14,7 @@
 
 #include "config/handlers.h"
 #include "engine/dispatch.h"
-#include "support/fake_window.h"
+#include "support/recording_window.h"
 
 namespace ampelora {
 
@@ -63,26 +63,26 @@ struct FactorCase {
 
 // A window in the configuration and mode, with the two texts typed and the records of
 // the set-up cleared.
-inline FakeWindow typed(const Setting& setting, const char* power, const char* factor) {
-  FakeWindow w;
+inline RecordingWindow typed(const Setting& setting, const char* power, const char* factor) {
+  RecordingWindow w;
   menuItemClicked(w, setting.configuration);
   w.clickRadio(setting.mode);
-  w.field(setting.power).text = power;
-  w.field(factorField(setting.mode)).text = factor;
+  w.type(setting.power, power);
+  w.type(factorField(setting.mode), factor);
   w.clearRecords();
   return w;
 }
 
 inline void check(const Setting& setting, const FactorCase& c) {
   SCOPED_TRACE(c.name);
-  FakeWindow w = typed(setting, c.power, c.factor);
+  RecordingWindow w = typed(setting, c.power, c.factor);
   Store s;
   calculate(w, s);
   if (*c.box) {
-    EXPECT_EQ(w.boxes, (std::vector<Box>{{c.boxKind, c.box}}));
+    EXPECT_EQ(w.boxes(), (std::vector<Box>{{c.boxKind, c.box}}));
     EXPECT_EQ(w.writes, Writes{}) << "a refused or failed calculation wrote a field";
   } else {
-    EXPECT_EQ(w.boxes, std::vector<Box>{});
+    EXPECT_EQ(w.boxes(), std::vector<Box>{});
     EXPECT_EQ(w.writes, c.writes);
   }
 }

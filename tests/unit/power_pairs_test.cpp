@@ -7,7 +7,7 @@
 
 #include "config/handlers.h"
 #include "engine/dispatch.h"
-#include "support/fake_window.h"
+#include "support/recording_window.h"
 
 namespace ampelora::testing {
 namespace {
@@ -32,23 +32,23 @@ const Texts kEarlier = {{Field::P, "11"},  {Field::Q, "12"},    {Field::S, "13"}
 
 void run(const Case& c) {
   SCOPED_TRACE(c.name);
-  FakeWindow w;
+  RecordingWindow w;
   Store s;
   menuItemClicked(w, c.configuration);
-  for (const auto& [f, t] : kEarlier) w.field(f).text = t;
-  for (const auto& [f, t] : c.typed) w.field(f).text = t;
+  for (const auto& [f, t] : kEarlier) w.type(f, t);
+  for (const auto& [f, t] : c.typed) w.type(f, t);
   w.clearRecords();
 
   calculate(w, s);
 
   if (*c.box) {
-    ASSERT_EQ(w.boxes.size(), 1u);
-    EXPECT_EQ(w.boxes[0], (Box{c.boxKind, c.box}));
+    ASSERT_EQ(w.boxes().size(), 1u);
+    EXPECT_EQ(w.boxes()[0], (Box{c.boxKind, c.box}));
     EXPECT_TRUE(w.writes.empty()) << "a refused or failed calculation wrote a field";
   } else {
-    EXPECT_TRUE(w.boxes.empty()) << w.boxes[0].text;
+    EXPECT_TRUE(w.boxes().empty()) << w.boxes()[0].text;
   }
-  for (const auto& [f, t] : c.shown) EXPECT_EQ(w.field(f).text, t) << FakeWindow::idx(f);
+  for (const auto& [f, t] : c.shown) EXPECT_EQ(w.field(f).text, t) << RecordingWindow::idx(f);
   for (Field f : {Field::I, Field::V, Field::U}) EXPECT_EQ(w.field(f).text, kEarlier.at(f));
 }
 
@@ -170,10 +170,10 @@ TEST(PowerPairs, WriteOrder) {
        {Field::P, Field::K, Field::SIN, Field::PHI, Field::TAN}},
   };
   for (const Order& o : orders) {
-    FakeWindow w;
+    RecordingWindow w;
     Store s;
     menuItemClicked(w, o.configuration);
-    for (const auto& [f, t] : o.typed) w.field(f).text = t;
+    for (const auto& [f, t] : o.typed) w.type(f, t);
     w.clearRecords();
     calculate(w, s);
     std::vector<Field> written;
@@ -183,11 +183,11 @@ TEST(PowerPairs, WriteOrder) {
 }
 
 TEST(PowerPairs, StoresInputsAndResults) {
-  FakeWindow w;
+  RecordingWindow w;
   Store s;
   s.TanPhi = 42;
-  w.field(Field::P).text = "0";
-  w.field(Field::Q).text = "5";
+  w.type(Field::P, "0");
+  w.type(Field::Q, "5");
   calculate(w, s);
   EXPECT_EQ(s.P, 0);
   EXPECT_EQ(s.Q, 5);

@@ -134,7 +134,7 @@ TEST(SolvePk, FaultsWriteNothing) {
 }
 
 TEST(SolvePk, FaultKinds) {
-  FakeWindow w = typed(kTangent, "1000", "1E306");
+  RecordingWindow w = typed(kTangent, "1000", "1E306");
   Store s;
   try {
     (void)SolvePk(w, s);
@@ -159,10 +159,10 @@ TEST(SolvePk, CosineSoSmallTheAngleRoundsToNinety) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("P ") + c.p + ", k " + c.k);
-    FakeWindow w = typed(kCosine, c.p, c.k);
+    RecordingWindow w = typed(kCosine, c.p, c.k);
     Store s;
     calculate(w, s);
-    EXPECT_EQ(w.boxes, std::vector<Box>{});
+    EXPECT_EQ(w.boxes(), std::vector<Box>{});
     EXPECT_EQ(w.field(Field::Q).text, c.q);
     EXPECT_EQ(w.field(Field::S).text, c.s);
   }
@@ -171,7 +171,7 @@ TEST(SolvePk, CosineSoSmallTheAngleRoundsToNinety) {
 // At 180 degrees the sine and tangent of the double nearest pi are tiny, not zero,
 // and so is Q.
 TEST(SolvePk, HalfTurnLeavesTinyValues) {
-  FakeWindow w = typed(kCosine, "-1000", "-1");
+  RecordingWindow w = typed(kCosine, "-1000", "-1");
   Store s;
   ASSERT_TRUE(SolvePk(w, s));
   EXPECT_EQ(s.Phi, 180);
@@ -192,24 +192,24 @@ TEST(SolvePk, HalfTurnLeavesTinyValues) {
 // Each writable form is read in turn, in the order angle, cosine, sine, tangent; the
 // last one decides, and a refusal by any ends the solver.
 TEST(SolvePk, EveryWritableFormRuns) {
-  FakeWindow w = typed(kAngle, "1000", "60");
-  w.field(Field::K).readOnly = false;
-  w.field(Field::K).text = "0,8";
+  RecordingWindow w = typed(kAngle, "1000", "60");
+  w.setReadOnly(Field::K, false);
+  w.type(Field::K, "0,8");
   Store s;
   ASSERT_TRUE(SolvePk(w, s));
   EXPECT_EQ(w.writes, results("750", "1250", "0,8", "0,6", "0,75", "36,869898"));
 
-  w.field(Field::PHI).text = "120";
+  w.type(Field::PHI, "120");
   w.clearRecords();
   EXPECT_FALSE(SolvePk(w, s));
-  EXPECT_EQ(w.boxes, (std::vector<Box>{{Box::Message, kRightHalf}}));
+  EXPECT_EQ(w.boxes(), (std::vector<Box>{{Box::Message, kRightHalf}}));
   EXPECT_TRUE(w.writes.empty());
 }
 
 // With no writable form the store's four forms are used as they stand.
 TEST(SolvePk, NoWritableFormUsesTheStore) {
-  FakeWindow w = typed(kAngle, "1000", "");
-  w.field(Field::PHI).readOnly = true;
+  RecordingWindow w = typed(kAngle, "1000", "");
+  w.setReadOnly(Field::PHI, true);
   Store s{.Phi = 36.869897645844021, .K = 0.8, .SinPhi = 0.6, .TanPhi = 0.75};
   ASSERT_TRUE(SolvePk(w, s));
   EXPECT_EQ(w.writes, results("750", "1250", "0,8", "0,6", "0,75", "36,869898"));

@@ -187,7 +187,7 @@ TEST(SolveQk, FaultKinds) {
   };
   for (const Fault& f : faults) {
     SCOPED_TRACE(f.factor);
-    FakeWindow w = typed(f.setting, f.q, f.factor);
+    RecordingWindow w = typed(f.setting, f.q, f.factor);
     Store s;
     try {
       (void)SolveQk(w, s);
@@ -214,10 +214,10 @@ TEST(SolveQk, CosineSoSmallTheAngleRoundsToNinety) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("Q ") + c.q + ", k " + c.k);
-    FakeWindow w = typed(kCosine, c.q, c.k);
+    RecordingWindow w = typed(kCosine, c.q, c.k);
     Store s;
     calculate(w, s);
-    EXPECT_EQ(w.boxes, std::vector<Box>{});
+    EXPECT_EQ(w.boxes(), std::vector<Box>{});
     EXPECT_EQ(w.field(Field::P).text, c.p);
     EXPECT_EQ(w.field(Field::S).text, c.s);
   }
@@ -226,9 +226,9 @@ TEST(SolveQk, CosineSoSmallTheAngleRoundsToNinety) {
 // Each writable form runs in turn and reads its field as the one before left it: the
 // cosine mode reads the k that the angle mode has just written.
 TEST(SolveQk, EveryWritableFormRuns) {
-  FakeWindow w = typed(kAngle, "100", "30");
-  w.field(Field::K).readOnly = false;
-  w.field(Field::K).text = "0,5";
+  RecordingWindow w = typed(kAngle, "100", "30");
+  w.setReadOnly(Field::K, false);
+  w.type(Field::K, "0,5");
   Store s;
   ASSERT_TRUE(SolveQk(w, s));
   Writes expected = results("173,20508", "200", "0,8660254", "0,5", "0,57735027", "30");
@@ -242,17 +242,17 @@ TEST(SolveQk, EveryWritableFormRuns) {
 
 // With no writable form only Q is read.
 TEST(SolveQk, NoWritableFormReadsOnlyQ) {
-  FakeWindow w = typed(kAngle, "100", "not read");
-  w.field(Field::PHI).readOnly = true;
+  RecordingWindow w = typed(kAngle, "100", "not read");
+  w.setReadOnly(Field::PHI, true);
   Store s;
   EXPECT_TRUE(SolveQk(w, s));
   EXPECT_EQ(s.Q, 100);
   EXPECT_TRUE(w.writes.empty());
-  EXPECT_TRUE(w.boxes.empty());
+  EXPECT_TRUE(w.boxes().empty());
 
   w.type(Field::Q, "0");
   EXPECT_FALSE(SolveQk(w, s));
-  EXPECT_EQ(w.boxes, (std::vector<Box>{{Box::Message, kQZero}}));
+  EXPECT_EQ(w.boxes(), (std::vector<Box>{{Box::Message, kQZero}}));
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST(SolveSk, ConversionErrors) {
 TEST(SolveSk, TinyValues) {
   {
     SCOPED_TRACE("angle 180");
-    FakeWindow w = typed(kAngle, "1000", "180");
+    RecordingWindow w = typed(kAngle, "1000", "180");
     Store s;
     ASSERT_TRUE(SolveSk(w, s));
     EXPECT_EQ(s.P, -1000);
@@ -143,7 +143,7 @@ TEST(SolveSk, TinyValues) {
   }
   {
     SCOPED_TRACE("k -1: Q exactly zero");
-    FakeWindow w = typed(kCosine, "1000", "-1");
+    RecordingWindow w = typed(kCosine, "1000", "-1");
     Store s;
     ASSERT_TRUE(SolveSk(w, s));
     EXPECT_EQ(s.Phi, 180);
@@ -158,7 +158,7 @@ TEST(SolveSk, TinyValues) {
   }
   for (const char* tangent : {"1E300", "-1E300"}) {
     SCOPED_TRACE(tangent);
-    FakeWindow w = typed(kTangent, "1000", tangent);
+    RecordingWindow w = typed(kTangent, "1000", tangent);
     Store s;
     ASSERT_TRUE(SolveSk(w, s));
     const double sign = tangent[0] == '-' ? -1 : 1;
@@ -176,9 +176,9 @@ TEST(SolveSk, TinyValues) {
 // Each writable form runs in turn and reads its field as the one before left it: the
 // cosine mode reads the k that the angle mode has just written.
 TEST(SolveSk, EveryWritableFormRuns) {
-  FakeWindow w = typed(kAngle, "1000", "60");
-  w.field(Field::K).readOnly = false;
-  w.field(Field::K).text = "0,8";
+  RecordingWindow w = typed(kAngle, "1000", "60");
+  w.setReadOnly(Field::K, false);
+  w.type(Field::K, "0,8");
   Store s;
   ASSERT_TRUE(SolveSk(w, s));
   Writes expected = angleResults("500", "866,0254", "0,5", "0,8660254", "1,7320508");
@@ -189,17 +189,17 @@ TEST(SolveSk, EveryWritableFormRuns) {
 
 // With no writable form only S is read and tested.
 TEST(SolveSk, NoWritableFormReadsOnlyS) {
-  FakeWindow w = typed(kAngle, "1000", "not read");
-  w.field(Field::PHI).readOnly = true;
+  RecordingWindow w = typed(kAngle, "1000", "not read");
+  w.setReadOnly(Field::PHI, true);
   Store s;
   EXPECT_TRUE(SolveSk(w, s));
   EXPECT_EQ(s.S, 1000);
   EXPECT_TRUE(w.writes.empty());
-  EXPECT_TRUE(w.boxes.empty());
+  EXPECT_TRUE(w.boxes().empty());
 
-  w.field(Field::S).text = "0";
+  w.type(Field::S, "0");
   EXPECT_FALSE(SolveSk(w, s));
-  EXPECT_EQ(w.boxes, (std::vector<Box>{{Box::Message, kSPositive}}));
+  EXPECT_EQ(w.boxes(), (std::vector<Box>{{Box::Message, kSPositive}}));
 }
 
 }  // namespace

@@ -11,13 +11,14 @@
 
 #include "engine/window.h"
 
-namespace ampelora::bench {
+namespace ampelora::testing {
 
 struct Row {
   Item item;
   std::array<std::pair<Field, const char*>, 3> typed;  // a null text ends the list
 };
 
+namespace calculation_rows {
 using enum Field;
 using enum Item;
 
@@ -46,5 +47,7 @@ inline constexpr Row kRows[kConfigurationCount] = {
   {IVk1, {{{PHI, "30"}, {I, "2"},    {V, "230"}}}},
 };
 // clang-format on
+}  // namespace calculation_rows
+using calculation_rows::kRows;
 
-}  // namespace ampelora::bench
+}  // namespace ampelora::testing
