@@ -47,9 +47,9 @@ bool readHeader(const CsvReader& reader, Header& header, std::FILE* err) {
     const std::optional<Field> f = fieldNamed(name);
     if (!f) {
       std::fprintf(err,
-                   "ampelora-calc: colonne inconnue « %.*s » dans l'en-tête (noms acceptés : P Q "
-                   "S phi k sin tan I V U regime)\n",
-                   static_cast<int>(name.size()), name.data());
+                   "ampelora-calc: colonne inconnue « %.*s » dans l'en-tête (noms acceptés : %s "
+                   "regime)\n",
+                   static_cast<int>(name.size()), name.data(), allNames().c_str());
       return false;
     }
     if (header.names & bit(*f)) {
@@ -63,8 +63,8 @@ bool readHeader(const CsvReader& reader, Header& header, std::FILE* err) {
   if (!selection) {
     std::fprintf(err,
                  "ampelora-calc: les colonnes de l'en-tête ne forment aucune configuration ; "
-                 "ensembles acceptés (k : phi, k, sin ou tan ; V : V ou U) :\n%s",
-                 acceptedSets().c_str());
+                 "ensembles acceptés (%s) :\n%s",
+                 formNames().c_str(), acceptedSets().c_str());
     return false;
   }
   header.selection = *selection;

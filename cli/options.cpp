@@ -26,7 +26,9 @@ std::string usage() {
          "        ampelora-calc [--mono|--tri] [--target-k K [--f 50|60]] --csv FICHIER\n"
          "\n"
          "Calcule les puissances d'une charge comme la fenêtre d'Ampelora.\n"
-         "NOM parmi P Q S phi k sin tan I V U ; les noms donnés choisissent la configuration\n"
+         "NOM parmi " +
+         allNames() +
+         " ; les noms donnés choisissent la configuration\n"
          "(le facteur de puissance sous une seule de ses quatre formes, la tension en V ou U).\n"
          "VALEUR avec « . » ou « , », un préfixe (G M k m u µ) et l'unité : 15kW, 0,4kV,\n"
          "9.3kvar, 17.6kVA, 25A, 36.87deg ou 36.87°.\n"
@@ -110,7 +112,7 @@ ParsedArguments parseArguments(std::span<char* const> arguments) {
       const std::optional<Field> f = fieldNamed(name);
       if (!f) {
         error = "argument « " + std::string(arg) + " » : " + std::string(name) +
-                " n'est pas une grandeur (P Q S phi k sin tan I V U)";
+                " n'est pas une grandeur (" + allNames() + ")";
       } else if (names & bit(*f)) {
         error = "argument « " + std::string(arg) + " » : " + std::string(name) + " donné deux fois";
       } else {
@@ -142,10 +144,8 @@ ParsedArguments parseArguments(std::span<char* const> arguments) {
   }
   const std::optional<Selection> selection = select(names);
   if (!selection) {
-    error =
-        "ces grandeurs ne forment aucune configuration ; ensembles acceptés (k : phi, k, sin ou "
-        "tan ; V : V ou U) :\n" +
-        acceptedSets();
+    error = "ces grandeurs ne forment aucune configuration ; ensembles acceptés (" + formNames() +
+            ") :\n" + acceptedSets();
     if (!error.empty() && error.back() == '\n') error.pop_back();
     return parsed;
   }

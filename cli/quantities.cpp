@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quantities.h"
 
+#include "config/input_forms.h"
 #include "headless/headless_window.h"
 
 namespace ampelora::cli {
@@ -11,26 +12,45 @@ std::optional<Field> fieldNamed(std::string_view name) {
   return std::nullopt;
 }
 
+std::string allNames() {
+  std::string text;
+  for (const char* name : kNames) (text += text.empty() ? "" : " ") += name;
+  return text;
+}
+
+std::string formNames() {
+  const auto list = [](const auto& forms) {
+    std::string text;
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+      if (i > 0) text += i + 1 == forms.size() ? " ou " : ", ";
+      text += nameOf(forms[i].field);
+    }
+    return text;
+  };
+  return std::string(nameOf(Field::K)) + " : " + list(kFactorForms) + " ; " + nameOf(Field::V) +
+         " : " + list(kVoltageForms);
+}
+
 std::optional<Selection> select(NameSet names) {
-  constexpr std::pair<Field, Radio> kFactorForms[] = {{Field::PHI, Radio::PHI},
-                                                      {Field::K, Radio::COS},
-                                                      {Field::SIN, Radio::SIN},
-                                                      {Field::TAN, Radio::TAN}};
   Selection selection;
-  int factorForms = 0;
-  for (const auto& [field, radio] : kFactorForms) {
-    if (names & bit(field)) {
+  int factorForms = 0, voltageForms = 0;
+  for (const InputForm& form : kFactorForms) {
+    if (names & bit(form.field)) {
       ++factorForms;
-      selection.factorForm = radio;
+      selection.factorForm = form.radio;
     }
   }
-  const bool v = names & bit(Field::V), u = names & bit(Field::U);
-  if (factorForms > 1 || (v && u)) return std::nullopt;
-  if (u) selection.voltageForm = Radio::U;
+  for (const InputForm& form : kVoltageForms) {
+    if (names & bit(form.field)) {
+      ++voltageForms;
+      selection.voltageForm = form.radio;
+    }
+  }
+  if (factorForms > 1 || voltageForms > 1) return std::nullopt;
 
   const KnownQuantities known{(names & bit(Field::P)) != 0, (names & bit(Field::Q)) != 0,
                               (names & bit(Field::S)) != 0, factorForms == 1,
-                              (names & bit(Field::I)) != 0, v || u};
+                              (names & bit(Field::I)) != 0, voltageForms == 1};
   selection.configuration = HeadlessWindow::findConfiguration(known);
   if (selection.configuration < 0) return std::nullopt;
   return selection;
@@ -38,19 +58,23 @@ std::optional<Selection> select(NameSet names) {
 
 std::string acceptedSets() {
   std::string text;
+  const auto add = [&text](Field f) { (text += ' ') += nameOf(f); };
   for (int c = 0; c < kConfigurationCount; ++c) {
     const KnownQuantities k = HeadlessWindow::known(c);
     text += " ";
     // In the order of the menu's captions: the powers and k first, except for the
     // three configurations that start from I and V.
     const bool currentFirst = k.i && k.v;
-    if (currentFirst) text += " I V";
-    if (k.p) text += " P";
-    if (k.q) text += " Q";
-    if (k.s) text += " S";
-    if (k.k) text += " k";
-    if (!currentFirst && k.i) text += " I";
-    if (!currentFirst && k.v) text += " V";
+    if (currentFirst) {
+      add(Field::I);
+      add(Field::V);
+    }
+    if (k.p) add(Field::P);
+    if (k.q) add(Field::Q);
+    if (k.s) add(Field::S);
+    if (k.k) add(Field::K);
+    if (!currentFirst && k.i) add(Field::I);
+    if (!currentFirst && k.v) add(Field::V);
     text += '\n';
   }
   return text;

@@ -41,6 +41,11 @@ struct Selection {
 // factor in any one of its four forms, the voltage as V or U.
 std::optional<Selection> select(NameSet names);
 
+// The names, space-separated: "P Q S phi k sin tan I V U".
+std::string allNames();
+// Which names stand for k and V in acceptedSets(): "k : phi, k, sin ou tan ; V : V ou U".
+std::string formNames();
+
 // The accepted sets, one a line, in menu order, for a usage message:
 // "  P Q", ..., "  I V k" with k for any form and V for V or U.
 std::string acceptedSets();

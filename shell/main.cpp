@@ -13,8 +13,7 @@
 
 int main(int argc, char* argv[]) {
   if (const auto status = answerCommandLine(argc, argv)) return *status;
-  skipInputMethodOnX11();
-  keepMenuBarInWindow();
+  useStartupDefaults();
   Q_INIT_RESOURCE(ampelora);
   // Any other argument is ignored: Qt sees the program name alone.
   int qtArgc = 1;
@@ -22,8 +21,7 @@ int main(int argc, char* argv[]) {
   catchWindowSystemFailure();
   QApplication app(qtArgc, argv);
   windowSystemStarted();
-  fonts.join();
-  const std::jthread bus = connectSessionBusInBackground();
+  if (fonts.joinable()) fonts.join();
   QApplication::setApplicationName(applicationTitle(QCoreApplication::applicationFilePath()));
   // Fusion drawn the classic way, for the window and its boxes alike.
   QApplication::setStyle(ClassicStyle::instance());
@@ -32,14 +30,7 @@ int main(int argc, char* argv[]) {
   try {
     MainWindow window;
     window.show();
-    // The icon and Qt's French texts are loaded only once the window is on screen:
-    // decoding every size of the icon first made the window appear about a fifth later.
-    afterFirstExpose(&window, [] {
-      // Qt's own texts show only once the user acts (a field's context menu, a box).
-      installFrenchQtTexts();
-      // Every rendered size of the icon: the desktop picks a sharp one at any scale.
-      QApplication::setWindowIcon(windowIcon());
-    });
+    loadAfterFirstFrame(&window);
     QApplication::exec();
   } catch (const std::exception& e) {
     showErrorBox(nullptr, ampelora::errorBoxText(e.what()));

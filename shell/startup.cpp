@@ -5,18 +5,16 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
+#include <QApplication>
 #include <QCoreApplication>
-#include <QDBusConnection>
 #include <QEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImageReader>
 #include <QLibraryInfo>
 #include <QMetaObject>
 #include <QTranslator>
 #include <QWidget>
 #include <QWindow>
-#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -60,31 +58,14 @@ void afterFirstExpose(QWidget* window, std::function<void()> work) {
   if (handle->isExposed()) watch->post();
 }
 
-InputMethodEnvironment inputMethodEnvironment() {
-  return {std::getenv("QT_IM_MODULE"),     std::getenv("QT_IM_MODULES"),
-          std::getenv("QT_QPA_PLATFORM"),  std::getenv("WAYLAND_DISPLAY"),
-          std::getenv("XDG_SESSION_TYPE"), std::getenv("DISPLAY")};
-}
+void useStartupDefaults() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar); }
 
-bool mayGoWithoutInputMethod(const InputMethodEnvironment& env) {
-  if (env.imModule != nullptr || env.imModules != nullptr) return false;
-  const auto named = [](const char* value) { return value != nullptr && *value != '\0'; };
-  if (named(env.waylandDisplay) ||
-      std::string_view(env.sessionType ? env.sessionType : "") == "wayland")
-    return false;
-  // QT_QPA_PLATFORM may list several platforms, tried in order: the first one is X11.
-  if (named(env.platform)) {
-    const std::string_view platform = env.platform;
-    return platform.substr(0, platform.find(';')).starts_with("xcb");
-  }
-  return named(env.display);
+void loadAfterFirstFrame(QWidget* window) {
+  afterFirstExpose(window, [] {
+    installFrenchQtTexts();
+    QApplication::setWindowIcon(windowIcon());
+  });
 }
-
-void skipInputMethodOnX11() {
-  if (mayGoWithoutInputMethod(inputMethodEnvironment())) qputenv("QT_IM_MODULE", "none");
-}
-
-void keepMenuBarInWindow() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar); }
 
 std::jthread loadFontConfigurationInBackground() {
 #ifdef AMPELORA_HAVE_FONTCONFIG
@@ -93,17 +74,6 @@ std::jthread loadFontConfigurationInBackground() {
 #else
   return {};
 #endif
-}
-
-std::jthread connectSessionBusInBackground() {
-  // Elsewhere Qt sets up no bridge, or would first have to launch a bus: nothing to win.
-  const QString platform = QGuiApplication::platformName();
-  if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") ||
-      (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland"))))
-    return {};
-  // The connection is the application's shared one, made thread-safely by Qt's own
-  // connection thread; this thread only waits for it instead of the window's.
-  return std::jthread([] { QDBusConnection::sessionBus(); });
 }
 
 QIcon windowIcon() {

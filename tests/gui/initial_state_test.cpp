@@ -12,7 +12,12 @@ using namespace ampelora;
 
 namespace {
 
-QString describe(Rgb c) { return QStringLiteral("#%1%2%3").arg(c.r, 2, 16, QChar('0')).arg(c.g, 2, 16, QChar('0')).arg(c.b, 2, 16, QChar('0')); }
+QString describe(Rgb c) {
+  return QStringLiteral("#%1%2%3")
+      .arg(c.r, 2, 16, QChar('0'))
+      .arg(c.g, 2, 16, QChar('0'))
+      .arg(c.b, 2, 16, QChar('0'));
+}
 
 // Every difference between the two windows, one a line; empty when they agree.
 QStringList differences(const Window& real, const Window& headless) {
@@ -48,8 +53,8 @@ QStringList differences(const Window& real, const Window& headless) {
     compare(objectName(item), "checked", real.checked(item), headless.checked(item));
   }
   for (int p = 0; p < kConfigurationCount; ++p)
-    compare(objectName(real.configurationItem(p)), "menu position",
-            real.configurationItem(p), headless.configurationItem(p));
+    compare(objectName(real.configurationItem(p)), "menu position", real.configurationItem(p),
+            headless.configurationItem(p));
   return out;
 }
 

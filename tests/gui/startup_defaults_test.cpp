@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The start-up defaults fill in only what the environment leaves open, and leave the
-// input method alone wherever a user may need one.
+// The start-up defaults keep the menu bar in the window and leave the input method to Qt
+// and the desktop: the application object sees QT_IM_MODULE and QT_IM_MODULES as the
+// environment set them, on Wayland (where an unset QT_IM_MODULE is what lets on-screen
+// keyboards work) as on X11.
 #include <QCoreApplication>
 #include <QtTest>
 
@@ -17,50 +19,42 @@ class StartupDefaults : public QObject {
   Q_OBJECT
 
  private slots:
-  void inputMethodOverriddenOnlyOnX11WhenNoneChosen_data() {
+  void inputMethodLeftToTheDesktop_data() {
     // The environment as "NAME=value" pairs; the others unset.
     QTest::addColumn<QStringList>("environment");
-    QTest::addColumn<QByteArray>("expectedImModule");  // empty: left unset
-    QTest::newRow("X11, nothing chosen") << QStringList{"DISPLAY=:0"} << QByteArray("none");
-    QTest::newRow("xcb named, nothing chosen")
-        << QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY=:0"} << QByteArray("none");
-    QTest::newRow("X11, an input method chosen")
-        << QStringList{"DISPLAY=:0", "QT_IM_MODULE=ibus"} << QByteArray("ibus");
-    QTest::newRow("X11, input methods listed")
-        << QStringList{"DISPLAY=:0", "QT_IM_MODULES=wayland;ibus"} << QByteArray();
-    QTest::newRow("Wayland display")
-        << QStringList{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"} << QByteArray();
+    QTest::newRow("Wayland display, no input method named")
+        << QStringList{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"};
+    QTest::newRow("Wayland session, no input method named")
+        << QStringList{"XDG_SESSION_TYPE=wayland", "QT_QPA_PLATFORM=wayland"};
     QTest::newRow("Wayland display, input methods listed")
-        << QStringList{"WAYLAND_DISPLAY=wayland-0", "QT_IM_MODULES=wayland"} << QByteArray();
-    QTest::newRow("Wayland session")
-        << QStringList{"XDG_SESSION_TYPE=wayland", "DISPLAY=:0"} << QByteArray();
-    QTest::newRow("xcb named in a Wayland session")
-        << QStringList{"QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY=wayland-0"} << QByteArray();
-    QTest::newRow("Wayland first in the list")
-        << QStringList{"QT_QPA_PLATFORM=wayland;xcb", "DISPLAY=:0"} << QByteArray();
-    QTest::newRow("offscreen") << QStringList{"QT_QPA_PLATFORM=offscreen"} << QByteArray();
-    QTest::newRow("no display at all") << QStringList{} << QByteArray();
+        << QStringList{"WAYLAND_DISPLAY=wayland-0", "QT_IM_MODULES=wayland;ibus"};
+    QTest::newRow("X11, no input method named") << QStringList{"DISPLAY=:0"};
+    QTest::newRow("X11, input methods listed") << QStringList{"DISPLAY=:0", "QT_IM_MODULES=ibus"};
+    QTest::newRow("X11, an input method named") << QStringList{"DISPLAY=:0", "QT_IM_MODULE=ibus"};
+    QTest::newRow("offscreen") << QStringList{"QT_QPA_PLATFORM=offscreen"};
   }
 
-  // The variable the application object reads when it is made after the defaults.
-  void inputMethodOverriddenOnlyOnX11WhenNoneChosen() {
+  // What the application object, made after the defaults, reads.
+  void inputMethodLeftToTheDesktop() {
     QFETCH(QStringList, environment);
-    QFETCH(QByteArray, expectedImModule);
     for (const char* name : kVariables) qunsetenv(name);
     for (const QString& pair : environment) {
       const qsizetype equals = pair.indexOf('=');
       qputenv(pair.left(equals).toLatin1().constData(), pair.mid(equals + 1).toLatin1());
     }
 
-    skipInputMethodOnX11();
+    useStartupDefaults();
 
-    QCOMPARE(qEnvironmentVariableIsSet("QT_IM_MODULE"), !expectedImModule.isEmpty());
-    QCOMPARE(qgetenv("QT_IM_MODULE"), expectedImModule);
+    for (const char* name : {"QT_IM_MODULE", "QT_IM_MODULES"}) {
+      const QString given = environment.filter(QLatin1String(name) + '=').value(0);
+      QCOMPARE(qEnvironmentVariableIsSet(name), !given.isEmpty());
+      if (!given.isEmpty()) QCOMPARE(qEnvironmentVariable(name), given.mid(given.indexOf('=') + 1));
+    }
   }
 
   void menuBarKeptInWindow() {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar, false);
-    keepMenuBarInWindow();
+    useStartupDefaults();
     QVERIFY(QCoreApplication::testAttribute(Qt::AA_DontUseNativeMenuBar));
   }
 };
