@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The headless window against the in-memory test window driven click by click: the
+// The headless window calculate() against the same window driven click by click: the
 // same texts and boxes after the same user actions, also when calculate() takes its
 // short way (no menu procedure for a repeated configuration).
 #include "headless/headless_window.h"
