@@ -127,24 +127,25 @@ inline constexpr Item kCheckedItems[] = {Item::PQ1, Item::triphas1};
 
 inline constexpr const char* caption(Item i) { return kItemCaptions[static_cast<std::size_t>(i)]; }
 
-// The table row of a control, by object name; nullptr for a name not in the table.
-constexpr const ControlSpec* find(std::string_view name) {
-  for (const ControlSpec& c : kControls)
-    if (name == c.name) return &c;
-  return nullptr;
+// The position of a control's row in the table, by object name; -1 for a name not in it.
+constexpr int rowOf(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(kControls); ++i)
+    if (name == kControls[i].name) return static_cast<int>(i);
+  return -1;
 }
 
 // The row of a field, group box or radio button.
 template <class Control>
 constexpr const ControlSpec& spec(Control c) {
-  return *find(objectName(c));
+  return kControls[static_cast<std::size_t>(rowOf(objectName(c)))];
 }
 
 namespace detail {
 template <std::size_t N>
 constexpr bool allInTable(const std::array<const char*, N>& names, Kind kind) {
   for (const char* name : names)
-    if (find(name) == nullptr || find(name)->kind != kind) return false;
+    if (rowOf(name) < 0 || kControls[static_cast<std::size_t>(rowOf(name))].kind != kind)
+      return false;
   return true;
 }
 }  // namespace detail
