@@ -250,7 +250,6 @@ class UserWindow : public RecordingWindow {
     const auto& state = field(f);
     return enabled(groupOf(f)) && !state.readOnly && state.enabled && state.visible;
   }
-  void type(Field f, std::string text) { field(f).text = std::move(text); }
 
   std::vector<Event> events;
   bool calculating = false;
@@ -290,7 +289,7 @@ bool isCanonicalNumber(std::string_view text, char separator) {
 void UserWindow::setText(Field f, std::string_view t) {
   const bool ok = (t.empty() && (!calculating || f == Field::U)) ||
                   ((t == "+Inf" || t == "-Inf") && f == Field::TAN) ||
-                  isCanonicalNumber(t, separator);
+                  isCanonicalNumber(t, decimalSeparator());
   if (!ok) {
     RecordingWindow::setText(f, t);
     fail(*this, "the program writes " + quoted(t) + " into " + objectName(f));
