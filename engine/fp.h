@@ -10,17 +10,29 @@
 #include <cfloat>
 #include <cmath>
 
+#include "extended.h"
 #include "failure.h"
 
 namespace ampelora::fp {
 
-using Wide = long double;
-
 // The double nearest pi, and the reciprocals used by the angle conversions, held in
-// the extended format.
+// the extended format: 1/180 rounded to 64 bits, and 1/pi as 0.31830988618379068395
+// rounds to 64 bits.
 inline constexpr double kPi = 3.141592653589793;
-inline constexpr Wide kOneOver180 = 1.0L / 180.0L;
-inline constexpr Wide kOneOverPi = 0.31830988618379068395L;
+
+#if LDBL_MANT_DIG == 64
+// long double is the x87 extended format itself.
+using Wide = long double;
+inline constexpr Wide kOneOver180 = 0xb.60b60b60b60b60bp-11L;
+inline constexpr Wide kOneOverPi = 0xa.2f9836e4e4416f4p-5L;
+inline Wide sqrtWide(Wide x) { return std::sqrt(x); }
+#else
+// Elsewhere the format in software gives the same results.
+using Wide = Extended;
+inline constexpr Wide kOneOver180 = Extended::fromParts(false, 0xb60b60b60b60b60b, -71);
+inline constexpr Wide kOneOverPi = Extended::fromParts(false, 0xa2f9836e4e4416f4, -65);
+inline Wide sqrtWide(Wide x) { return sqrt(x); }
+#endif
 
 [[noreturn]] void fault(FaultKind kind);
 
@@ -50,7 +62,7 @@ inline double sqrt(double x) {
 // from, and a sine computed from it could leave [-1, 1].
 inline double sqrtOfSquares(Wide sum) {
   const double rounded = toDouble(sum);
-  if (rounded > 0 && rounded < DBL_MIN) return static_cast<double>(std::sqrt(sum));
+  if (rounded > 0 && rounded < DBL_MIN) return static_cast<double>(sqrtWide(sum));
   return sqrt(rounded);
 }
 
