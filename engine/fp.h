@@ -12,6 +12,7 @@
 
 #include "extended.h"
 #include "failure.h"
+#include "trig.h"
 
 namespace ampelora::fp {
 
@@ -75,13 +76,13 @@ inline double toDegrees(double radians) {
   return toDouble(static_cast<Wide>(radians) * 180 * kOneOverPi);
 }
 
-// The trigonometric routines on an angle in degrees, and the inverse routines giving
-// degrees.
-inline double sinDeg(double degrees) { return std::sin(toRadians(degrees)); }
-inline double cosDeg(double degrees) { return std::cos(toRadians(degrees)); }
-inline double tanDeg(double degrees) { return std::tan(toRadians(degrees)); }
-inline double asinDeg(double x) { return toDegrees(std::asin(x)); }
-inline double acosDeg(double x) { return toDegrees(std::acos(x)); }
-inline double atanDeg(double x) { return toDegrees(std::atan(x)); }
+// The trigonometric routines (trig.h) on an angle in degrees, and the inverse routines
+// giving degrees.
+inline double sinDeg(double degrees) { return sine(toRadians(degrees)); }
+inline double cosDeg(double degrees) { return cosine(toRadians(degrees)); }
+inline double tanDeg(double degrees) { return tangent(toRadians(degrees)); }
+inline double asinDeg(double x) { return toDegrees(arcSine(x)); }
+inline double acosDeg(double x) { return toDegrees(arcCosine(x)); }
+inline double atanDeg(double x) { return toDegrees(arcTangent(x)); }
 
 }  // namespace ampelora::fp
