@@ -141,6 +141,11 @@ Reduced reduce(double x) {
 
 constexpr double kLargest = 0x1p20;
 
+// Below 2^-30 the odd functions are x itself, correctly rounded: the next term, x^3/6
+// or x^3/3, is less than a quarter of an ulp of x (where the arc tangent's halving
+// steps would also lose the bits of a denormal).
+constexpr double kTiny = 0x1p-30;
+
 // The arc tangent of t >= 0.
 DD arcTangentOf(DD t) {
   const bool inverted = t.hi > 1;
@@ -163,7 +168,8 @@ DD cofactor(double a) { return sqrt(twoSum(1, -a) * twoSum(1, a)); }
 }  // namespace
 
 double sine(double x) {
-  if (x == 0 || !std::isfinite(x)) return std::isfinite(x) ? x : std::numeric_limits<double>::quiet_NaN();
+  if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
+  if (std::fabs(x) < kTiny) return x;
   if (std::fabs(x) > kLargest) return std::sin(x);
   const Reduced r = reduce(x);
   switch (r.quadrant) {
@@ -196,7 +202,8 @@ double cosine(double x) {
 }
 
 double tangent(double x) {
-  if (x == 0 || !std::isfinite(x)) return std::isfinite(x) ? x : std::numeric_limits<double>::quiet_NaN();
+  if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
+  if (std::fabs(x) < kTiny) return x;
   if (std::fabs(x) > kLargest) return std::tan(x);
   const Reduced r = reduce(x);
   const DD s = sinTaylor(r.y);
@@ -205,8 +212,7 @@ double tangent(double x) {
 }
 
 double arcTangent(double x) {
-  if (std::isnan(x)) return x;
-  if (x == 0) return x;
+  if (std::isnan(x) || std::fabs(x) < kTiny) return x;
   // Beyond 2^60, pi/2 - 1/x rounds to the double nearest pi/2.
   if (std::fabs(x) > 0x1p60) return std::copysign(kPiOver2Hi, x);
   const double angle = rounded(arcTangentOf(DD{std::fabs(x), 0}));
@@ -215,7 +221,7 @@ double arcTangent(double x) {
 
 double arcSine(double x) {
   if (std::isnan(x) || std::fabs(x) > 1) return std::numeric_limits<double>::quiet_NaN();
-  if (x == 0) return x;
+  if (std::fabs(x) < kTiny) return x;
   const double a = std::fabs(x);
   const double angle = a == 1 ? kPiOver2Hi : rounded(arcTangentOf(DD{a, 0} / cofactor(a)));
   return std::copysign(angle, x);
@@ -225,7 +231,8 @@ double arcCosine(double x) {
   if (std::isnan(x) || std::fabs(x) > 1) return std::numeric_limits<double>::quiet_NaN();
   if (x == 1) return 0;
   if (x == -1) return kPi.hi;
-  if (x == 0) return kPiOver2Hi;
+  // pi/2 - x: the next term, x^3/6, is far below an ulp of pi/2.
+  if (std::fabs(x) < kTiny) return rounded(kPiOver2 - DD{x, 0});
   const double a = std::fabs(x);
   const DD angle = arcTangentOf(cofactor(a) / DD{a, 0});
   return rounded(x > 0 ? angle : kPi - angle);
