@@ -88,8 +88,9 @@ inline Extended Extended::rounded(bool negative, Uint128 m, int exponent, bool s
   const int length = 128 - (static_cast<std::uint64_t>(m >> 64) != 0
                                 ? std::countl_zero(static_cast<std::uint64_t>(m >> 64))
                                 : 64 + std::countl_zero(static_cast<std::uint64_t>(m)));
-  if (length <= 64) return fromParts(negative, static_cast<std::uint64_t>(m << (64 - length)),
-                                     exponent - (64 - length));
+  if (length <= 64)
+    return fromParts(negative, static_cast<std::uint64_t>(m << (64 - length)),
+                     exponent - (64 - length));
   const int shift = length - 64;
   const Uint128 rest = m & ((Uint128{1} << shift) - 1);
   const Uint128 half = Uint128{1} << (shift - 1);

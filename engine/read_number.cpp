@@ -111,7 +111,7 @@ bool nearestDouble(std::uint64_t digits, long long scale, double& value) {
   const int biased = exponent + 1075;
   if (biased < 1 || biased > 2046) return false;
   value = portable::bitCast<double>((std::uint64_t(biased) << 52) |
-                                (significand & ((std::uint64_t{1} << 52) - 1)));
+                                    (significand & ((std::uint64_t{1} << 52) - 1)));
   return true;
 }
 

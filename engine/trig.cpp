@@ -155,8 +155,7 @@ DD arcTangentOf(DD t) {
   const auto& c = coefficients().inverseOdd;
   const DD t2 = t * t;
   DD sum = c[kArcTangentTerms - 1];
-  for (int n = kArcTangentTerms - 2; n >= 0; --n)
-    sum = sum * -t2 + c[static_cast<std::size_t>(n)];
+  for (int n = kArcTangentTerms - 2; n >= 0; --n) sum = sum * -t2 + c[static_cast<std::size_t>(n)];
   DD angle = sum * t * DD{4, 0};
   if (inverted) angle = kPiOver2 - angle;
   return angle;

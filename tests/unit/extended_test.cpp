@@ -3,14 +3,14 @@
 // the calculations use, on operands of every size and shape, gives the same value,
 // and the same double once rounded. Ties, carries into the next power of two,
 // cancellations and doubles' denormals are drawn on purpose.
+#include "engine/extended.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <random>
-
-#include "engine/extended.h"
 
 namespace ampelora::testing {
 namespace {
@@ -92,7 +92,8 @@ TEST(Extended, ArithmeticMatchesTheX87) {
     const int spread = i % 4 == 0 ? 200 : 70;
     const long double a = operands.next(-1100, 1100);
     const long double b = i % 3 == 0 ? operands.near(a) : operands.next(-1100, -1100 + spread);
-    const long double c = i % 3 == 0 ? b : std::ldexp(b, static_cast<int>(operands.random()() % 2300));
+    const long double c =
+        i % 3 == 0 ? b : std::ldexp(b, static_cast<int>(operands.random()() % 2300));
     const Extended x = fromLong(a);
     const Extended y = fromLong(c);
     expectSame(a + c, x + y, "sum", a, c);

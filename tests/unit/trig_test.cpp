@@ -3,14 +3,14 @@
 // bits: on random arguments of every size the result is the double nearest the
 // long double value, wherever that value is not so near halfway between two doubles
 // that its own error could decide. Exact values and signed zeros at the ends.
+#include "engine/trig.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <random>
-
-#include "engine/trig.h"
 
 namespace ampelora::testing {
 namespace {
@@ -36,9 +36,12 @@ bool decides(long double reference) {
 
 TEST(Trig, CorrectlyRoundedOnRandomArguments) {
   const Function functions[] = {
-      {"sine", fp::sine, sinl, 0, 7},          {"cosine", fp::cosine, cosl, 0, 7},
-      {"tangent", fp::tangent, tanl, 0, 7},    {"arc sine", fp::arcSine, asinl, 0, 1},
-      {"arc cosine", fp::arcCosine, acosl, 0, 1}, {"arc tangent", fp::arcTangent, atanl, 0, 1},
+      {"sine", fp::sine, sinl, 0, 7},
+      {"cosine", fp::cosine, cosl, 0, 7},
+      {"tangent", fp::tangent, tanl, 0, 7},
+      {"arc sine", fp::arcSine, asinl, 0, 1},
+      {"arc cosine", fp::arcCosine, acosl, 0, 1},
+      {"arc tangent", fp::arcTangent, atanl, 0, 1},
   };
   std::mt19937_64 random(20);
   std::uniform_real_distribution<double> unit(0, 1);
@@ -48,12 +51,14 @@ TEST(Trig, CorrectlyRoundedOnRandomArguments) {
       double x = f.low + (f.high - f.low) * unit(random);
       // A third of them small, down to the denormals; the arc tangent's also large.
       if (i % 3 == 1) x = std::ldexp(x, -static_cast<int>(random() % 1080));
-      if (i % 3 == 2 && f.ours == fp::arcTangent) x = std::ldexp(x, static_cast<int>(random() % 1020));
+      if (i % 3 == 2 && f.ours == fp::arcTangent)
+        x = std::ldexp(x, static_cast<int>(random() % 1020));
       if (i % 2 == 1) x = -x;
       const long double reference = f.reference(x);
       if (!decides(reference)) continue;
       ++checked;
-      ASSERT_EQ(f.ours(x), static_cast<double>(reference)) << f.name << std::hexfloat << " of " << x;
+      ASSERT_EQ(f.ours(x), static_cast<double>(reference))
+          << f.name << std::hexfloat << " of " << x;
     }
     EXPECT_GT(checked, 290'000) << f.name;
   }

@@ -118,12 +118,29 @@ class Draw {
     return out;
   }
 
-  std::string signedValue(int negativePercent) { return maybeNegative(negativePercent, magnitude()); }
+  std::string signedValue(int negativePercent) {
+    return maybeNegative(negativePercent, magnitude());
+  }
 
   std::string angle() {
-    static constexpr std::array<const char*, 18> kAngles{
-        "0",   "30",  "45",   "60",   "90",   "-90",  "180",  "-180", "270",
-        "-270", "360", "-360", "89.999999999999", "120", "-150", "1e-300", "359.9999", "135"};
+    static constexpr std::array<const char*, 18> kAngles{"0",
+                                                         "30",
+                                                         "45",
+                                                         "60",
+                                                         "90",
+                                                         "-90",
+                                                         "180",
+                                                         "-180",
+                                                         "270",
+                                                         "-270",
+                                                         "360",
+                                                         "-360",
+                                                         "89.999999999999",
+                                                         "120",
+                                                         "-150",
+                                                         "1e-300",
+                                                         "359.9999",
+                                                         "135"};
     switch (below(4)) {
       case 0:
         return pick(kAngles);
@@ -137,8 +154,9 @@ class Draw {
   // A cosine or sine: mostly within [-1, 1].
   std::string unitValue() {
     static constexpr std::array<const char*, 14> kValues{
-        "0",   "1",    "-1",      "0.5", "-0.5",  "0.85",   "-0.85",
-        "1e-300", "-1e-310", "0.9999999999999999", "-0.99999999", "1.0000001", "0.1", "2"};
+        "0",           "1",         "-1",     "0.5",     "-0.5",
+        "0.85",        "-0.85",     "1e-300", "-1e-310", "0.9999999999999999",
+        "-0.99999999", "1.0000001", "0.1",    "2"};
     switch (below(4)) {
       case 0:
         return pick(kValues);
@@ -150,15 +168,15 @@ class Draw {
   }
 
   std::string tangent() {
-    static constexpr std::array<const char*, 8> kValues{"0", "1", "-1", "1e300", "-1e-300",
-                                                        "1.7976931348623157e308", "1e-320", "-3"};
+    static constexpr std::array<const char*, 8> kValues{
+        "0", "1", "-1", "1e300", "-1e-300", "1.7976931348623157e308", "1e-320", "-3"};
     if (chance(20)) return pick(kValues);
     return signedValue(40);
   }
 
   // Now and then a text that is not a number, or out of range.
   std::string maybeBroken(std::string text) {
-    static constexpr std::array<const char*, 9> kBroken{"",  "abc", "1e999", "-1e400", "1..2",
+    static constexpr std::array<const char*, 9> kBroken{"",  "abc",  "1e999",  "-1e400", "1..2",
                                                         "-", " 12 ", "1e-999", "12a"};
     return chance(1) ? pick(kBroken) : text;
   }
@@ -237,8 +255,9 @@ int main(int argc, char** argv) {
     if (n == 0) {
       // S x k on a double-rounding edge: the extended product must be rounded once
       // to 64 bits before it is rounded to double (P = -6.5689572E25).
-      c = {true, static_cast<int>(Item::SkI1), 1, 0, '.',
-           {{Field::S, "7.728185e25"}, {Field::K, "-0.85"}, {Field::I, "1000"}}};
+      c = {true, static_cast<int>(Item::SkI1),
+           1,    0,
+           '.',  {{Field::S, "7.728185e25"}, {Field::K, "-0.85"}, {Field::I, "1000"}}};
     }
     window.setDecimalSeparator(c.separator);
     std::vector<HeadlessWindow::Input> inputs;
