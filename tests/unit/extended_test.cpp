@@ -121,6 +121,13 @@ TEST(Extended, DoublesConvertBothWaysAsTheX87Does) {
   EXPECT_TRUE(std::signbit(static_cast<double>(Extended(-0.0))));
 }
 
+// S x k rounded to 64 bits, then to double, is not S x k rounded once to double.
+TEST(Extended, RoundsTwiceAsTheX87Does) {
+  const double product = static_cast<double>(Extended(7.728185e25) * Extended(-0.85));
+  EXPECT_EQ(product, static_cast<double>(7.728185e25L * -0.85L));
+  EXPECT_NE(product, 7.728185e25 * -0.85);
+}
+
 TEST(Extended, InfinitiesAndNaNsFollowIeee) {
   const Extended inf(HUGE_VAL);
   const Extended one(1.0);
