@@ -124,7 +124,7 @@ TEST(Extended, DoublesConvertBothWaysAsTheX87Does) {
 // S x k rounded to 64 bits, then to double, is not S x k rounded once to double.
 TEST(Extended, RoundsTwiceAsTheX87Does) {
   const double product = static_cast<double>(Extended(7.728185e25) * Extended(-0.85));
-  EXPECT_EQ(product, static_cast<double>(7.728185e25L * -0.85L));
+  EXPECT_EQ(product, static_cast<double>(static_cast<long double>(7.728185e25) * -0.85));
   EXPECT_NE(product, 7.728185e25 * -0.85);
 }
 
