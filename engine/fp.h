@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Floating-point rules of the calculations. Formulas are evaluated in the extended
-// format (long double, 64-bit significand); every value is rounded to double when it
-// is stored or handed to a mathematical routine. Faults are found by testing each
-// result instead of trapping: an infinite stored value is an overflow, a division by
-// zero is tested before it happens, a NaN is an invalid operation. Underflow to a
-// subnormal or to zero is not a fault.
+// format (64-bit significand: long double where that is the x87 format, the same
+// format in software elsewhere, extended.h); every value is rounded to double when it
+// is stored or handed to a mathematical routine (trig.h, correctly rounded). Faults
+// are found by testing each result instead of trapping: an infinite stored value is an
+// overflow, a division by zero is tested before it happens, a NaN is an invalid
+// operation. Underflow to a subnormal or to zero is not a fault.
 #pragma once
 
 #include <cfloat>
