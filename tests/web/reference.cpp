@@ -93,7 +93,7 @@ class Draw {
   }
 
   // A magnitude of any kind: ordinary, extreme (near the largest double or the
-  // smallest normal one), denormal, or a full double anywhere.
+  // smallest normal one), denormal, one whose square is denormal, or a full double.
   std::string magnitude() {
     switch (below(10)) {
       case 0:
@@ -106,6 +106,8 @@ class Draw {
         return full(-1074, 1024);
       case 4:
         return full(-60, 60);
+      case 5:  // squares in the denormals: the root of the extended sum
+        return ordinary(-165, -150);
       default:
         return ordinary(-6, 9);
     }
