@@ -70,6 +70,17 @@ class Draw {
     return buffer;
   }
 
+  // 21 to 40 digits of the point halfway between two neighbouring doubles: too near it
+  // for the reading rule's fast paths, so the C library's conversion decides.
+  std::string nearHalfway() {
+    const double d =
+        std::ldexp(0.5 + static_cast<double>(random_() >> 11) * 0x1p-54, below(2000) - 1000);
+    const long double halfway = (static_cast<long double>(d) + std::nextafter(d, HUGE_VAL)) / 2;
+    char buffer[80];
+    std::snprintf(buffer, sizeof buffer, "%.*Le", 20 + below(20), halfway);
+    return buffer;
+  }
+
   // digits as d.ddd x 10^order, written in one of the forms people use. (Built by
   // appending: GCC 12 warns wrongly on "literal" + std::string at -O3.)
   std::string scientific(const std::string& digits, int order) {
@@ -93,7 +104,8 @@ class Draw {
   }
 
   // A magnitude of any kind: ordinary, extreme (near the largest double or the
-  // smallest normal one), denormal, one whose square is denormal, or a full double.
+  // smallest normal one), denormal, one whose square is denormal, a full double, or
+  // one on the edge between two doubles.
   std::string magnitude() {
     switch (below(10)) {
       case 0:
@@ -108,6 +120,8 @@ class Draw {
         return full(-60, 60);
       case 5:  // squares in the denormals: the root of the extended sum
         return ordinary(-165, -150);
+      case 6:
+        return nearHalfway();
       default:
         return ordinary(-6, 9);
     }
