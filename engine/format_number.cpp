@@ -10,6 +10,7 @@
 
 #include "decimal_powers.h"
 #include "numtext.h"
+#include "portable_std.h"
 
 namespace ampelora {
 namespace {
@@ -44,9 +45,7 @@ Digits8 normalise(std::uint64_t digits, int order) {
 // form is the correctly rounded decimal value, ties to even.
 Digits8 digitsExact(double magnitude) {
   char buffer[32];
-  const auto end =
-      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 17)
-          .ptr;
+  const auto end = portable::toCharsScientific(buffer, buffer + sizeof buffer, magnitude, 17).ptr;
   // buffer: d.ddddddddddddddddde[+-]x...
   std::uint64_t digits = static_cast<std::uint64_t>(buffer[0] - '0');
   for (int i = 2; i <= 8; ++i) digits = digits * 10 + static_cast<std::uint64_t>(buffer[i] - '0');
@@ -61,7 +60,7 @@ Digits8 digitsExact(double magnitude) {
 // unless the fraction is within that of 1; then N or N + 1 is the true floor, and
 // when they round differently the exact conversion decides.
 Digits8 digitsFast(double magnitude) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
+  const std::uint64_t bits = portable::bitCast<std::uint64_t>(magnitude);
   const int biased = static_cast<int>(bits >> 52);
   std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
   int e2 = -1074;

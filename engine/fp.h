@@ -1,26 +1,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Floating-point rules of the calculations. Formulas are evaluated in the extended
-// format (long double, 64-bit significand); every value is rounded to double when it
-// is stored or handed to a mathematical routine. Faults are found by testing each
-// result instead of trapping: an infinite stored value is an overflow, a division by
-// zero is tested before it happens, a NaN is an invalid operation. Underflow to a
-// subnormal or to zero is not a fault.
+// format (64-bit significand: long double where that is the x87 format, the same
+// format in software elsewhere, extended.h); every value is rounded to double when it
+// is stored or handed to a mathematical routine (trig.h, correctly rounded). Faults
+// are found by testing each result instead of trapping: an infinite stored value is an
+// overflow, a division by zero is tested before it happens, a NaN is an invalid
+// operation. Underflow to a subnormal or to zero is not a fault.
 #pragma once
 
 #include <cfloat>
 #include <cmath>
 
+#include "extended.h"
 #include "failure.h"
+#include "trig.h"
 
 namespace ampelora::fp {
 
-using Wide = long double;
-
 // The double nearest pi, and the reciprocals used by the angle conversions, held in
-// the extended format.
+// the extended format: 1/180 rounded to 64 bits, and 1/pi as 0.31830988618379068395
+// rounds to 64 bits.
 inline constexpr double kPi = 3.141592653589793;
-inline constexpr Wide kOneOver180 = 1.0L / 180.0L;
-inline constexpr Wide kOneOverPi = 0.31830988618379068395L;
+
+#if LDBL_MANT_DIG == 64
+// long double is the x87 extended format itself.
+using Wide = long double;
+inline constexpr Wide kOneOver180 = 0xb.60b60b60b60b60bp-11L;
+inline constexpr Wide kOneOverPi = 0xa.2f9836e4e4416f4p-5L;
+inline Wide sqrtWide(Wide x) { return std::sqrt(x); }
+#else
+// Elsewhere the format in software gives the same results.
+using Wide = Extended;
+inline constexpr Wide kOneOver180 = Extended::fromParts(false, 0xb60b60b60b60b60b, -71);
+inline constexpr Wide kOneOverPi = Extended::fromParts(false, 0xa2f9836e4e4416f4, -65);
+inline Wide sqrtWide(Wide x) { return sqrt(x); }
+#endif
 
 [[noreturn]] void fault(FaultKind kind);
 
@@ -50,7 +64,7 @@ inline double sqrt(double x) {
 // from, and a sine computed from it could leave [-1, 1].
 inline double sqrtOfSquares(Wide sum) {
   const double rounded = toDouble(sum);
-  if (rounded > 0 && rounded < DBL_MIN) return static_cast<double>(std::sqrt(sum));
+  if (rounded > 0 && rounded < DBL_MIN) return static_cast<double>(sqrtWide(sum));
   return sqrt(rounded);
 }
 
@@ -63,13 +77,13 @@ inline double toDegrees(double radians) {
   return toDouble(static_cast<Wide>(radians) * 180 * kOneOverPi);
 }
 
-// The trigonometric routines on an angle in degrees, and the inverse routines giving
-// degrees.
-inline double sinDeg(double degrees) { return std::sin(toRadians(degrees)); }
-inline double cosDeg(double degrees) { return std::cos(toRadians(degrees)); }
-inline double tanDeg(double degrees) { return std::tan(toRadians(degrees)); }
-inline double asinDeg(double x) { return toDegrees(std::asin(x)); }
-inline double acosDeg(double x) { return toDegrees(std::acos(x)); }
-inline double atanDeg(double x) { return toDegrees(std::atan(x)); }
+// The trigonometric routines (trig.h) on an angle in degrees, and the inverse routines
+// giving degrees.
+inline double sinDeg(double degrees) { return sine(toRadians(degrees)); }
+inline double cosDeg(double degrees) { return cosine(toRadians(degrees)); }
+inline double tanDeg(double degrees) { return tangent(toRadians(degrees)); }
+inline double asinDeg(double x) { return toDegrees(arcSine(x)); }
+inline double acosDeg(double x) { return toDegrees(arcCosine(x)); }
+inline double atanDeg(double x) { return toDegrees(arcTangent(x)); }
 
 }  // namespace ampelora::fp

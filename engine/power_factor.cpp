@@ -22,12 +22,12 @@ double tangentOfCosineAngle(double phi, double sinPhi, double k) {
 
 double angleOfSine(double sine, bool left) {
   if (!left) return fp::asinDeg(sine);
-  return fp::toDegrees(fp::toDouble(fp::kPi - static_cast<fp::Wide>(std::asin(sine))));
+  return fp::toDegrees(fp::toDouble(fp::kPi - static_cast<fp::Wide>(fp::arcSine(sine))));
 }
 
 double angleOfTangent(double tangent, bool left) {
   if (!left) return fp::atanDeg(tangent);
-  return fp::toDegrees(fp::toDouble(static_cast<fp::Wide>(std::atan(tangent)) + fp::kPi));
+  return fp::toDegrees(fp::toDouble(static_cast<fp::Wide>(fp::arcTangent(tangent)) + fp::kPi));
 }
 
 }  // namespace ampelora

@@ -10,6 +10,7 @@
 
 #include "decimal_powers.h"
 #include "numtext.h"
+#include "portable_std.h"
 
 namespace ampelora {
 namespace {
@@ -109,8 +110,8 @@ bool nearestDouble(std::uint64_t digits, long long scale, double& value) {
   }
   const int biased = exponent + 1075;
   if (biased < 1 || biased > 2046) return false;
-  value = std::bit_cast<double>((std::uint64_t(biased) << 52) |
-                                (significand & ((std::uint64_t{1} << 52) - 1)));
+  value = portable::bitCast<double>((std::uint64_t(biased) << 52) |
+                                    (significand & ((std::uint64_t{1} << 52) - 1)));
   return true;
 }
 
@@ -230,7 +231,7 @@ ReadResult readNumber(std::string_view text, char separator) noexcept {
   out = std::to_chars(out, buffer + sizeof buffer, order - length).ptr;
 
   double value = 0;
-  const std::from_chars_result r = std::from_chars(buffer, out, value);
+  const std::from_chars_result r = portable::fromChars(buffer, out, value);
   if (r.ec == std::errc::result_out_of_range) {
     // Out of range both ways: the order tells an overflow from an underflow to zero.
     if (order > 0) return {ReadStatus::Overflow, 0};
