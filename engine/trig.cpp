@@ -108,19 +108,34 @@ const Coefficients& coefficients() {
 }
 
 // sin y and cos y for |y| <= pi/4.
+// The terms whose weight relative to the first is below 2^-47 (from y^16/16!, and from
+// t^20/21 for the arc tangent) are summed in plain double arithmetic: their rounding
+// errors stay below 2^-100 of the result, and the double-double steps they save made up
+// most of the time of a calculation.
+constexpr int kFirstPlainFactorial = 16;
+constexpr int kFirstPlainArcTangentTerm = 10;
+
 DD sinTaylor(DD y) {
   const auto& f = coefficients().inverseFactorial;
   const DD y2 = y * y;
-  DD sum = f[29];
-  for (int n = 27; n >= 1; n -= 2) sum = sum * -y2 + f[static_cast<std::size_t>(n)];
+  double tail = f[29].hi;
+  for (int n = 27; n >= kFirstPlainFactorial + 1; n -= 2)
+    tail = tail * -y2.hi + f[static_cast<std::size_t>(n)].hi;
+  DD sum{tail, 0};
+  for (int n = kFirstPlainFactorial - 1; n >= 1; n -= 2)
+    sum = sum * -y2 + f[static_cast<std::size_t>(n)];
   return sum * y;
 }
 
 DD cosTaylor(DD y) {
   const auto& f = coefficients().inverseFactorial;
   const DD y2 = y * y;
-  DD sum = f[28];
-  for (int n = 26; n >= 0; n -= 2) sum = sum * -y2 + f[static_cast<std::size_t>(n)];
+  double tail = f[28].hi;
+  for (int n = 26; n >= kFirstPlainFactorial; n -= 2)
+    tail = tail * -y2.hi + f[static_cast<std::size_t>(n)].hi;
+  DD sum{tail, 0};
+  for (int n = kFirstPlainFactorial - 2; n >= 0; n -= 2)
+    sum = sum * -y2 + f[static_cast<std::size_t>(n)];
   return sum;
 }
 
@@ -154,8 +169,12 @@ DD arcTangentOf(DD t) {
   for (int i = 0; i < 2; ++i) t = t / (DD{1, 0} + sqrt(DD{1, 0} + t * t));
   const auto& c = coefficients().inverseOdd;
   const DD t2 = t * t;
-  DD sum = c[kArcTangentTerms - 1];
-  for (int n = kArcTangentTerms - 2; n >= 0; --n) sum = sum * -t2 + c[static_cast<std::size_t>(n)];
+  double tail = c[kArcTangentTerms - 1].hi;
+  for (int n = kArcTangentTerms - 2; n >= kFirstPlainArcTangentTerm; --n)
+    tail = tail * -t2.hi + c[static_cast<std::size_t>(n)].hi;
+  DD sum{tail, 0};
+  for (int n = kFirstPlainArcTangentTerm - 1; n >= 0; --n)
+    sum = sum * -t2 + c[static_cast<std::size_t>(n)];
   DD angle = sum * t * DD{4, 0};
   if (inverted) angle = kPiOver2 - angle;
   return angle;
