@@ -139,6 +139,50 @@ DD cosTaylor(DD y) {
   return sum;
 }
 
+// The same to about 2^-65 of the result, for the fast path: the first terms in
+// double-double arithmetic, the rest in plain doubles.
+DD sinFast(DD y) {
+  const auto& f = coefficients().inverseFactorial;
+  const DD square = y * y;
+  const double y2 = square.hi;
+  double tail = f[23].hi;
+  for (int n = 21; n >= 7; n -= 2) tail = tail * -y2 + f[static_cast<std::size_t>(n)].hi;
+  const DD cube = square * y;
+  const DD fifth = cube * square;
+  const DD head = y + cube * -f[3] + fifth * f[5];
+  return head - DD{fifth.hi * y2 * tail, 0};
+}
+
+DD cosFast(DD y) {
+  const auto& f = coefficients().inverseFactorial;
+  const DD square = y * y;
+  const double y2 = square.hi;
+  double tail = f[24].hi;
+  for (int n = 22; n >= 8; n -= 2) tail = tail * -y2 + f[static_cast<std::size_t>(n)].hi;
+  const DD fourth = square * square;
+  const DD sixth = fourth * square;
+  const DD head = DD{1, 0} + square * -f[2] + fourth * f[4] + sixth * -f[6];
+  return head + DD{sixth.hi * y2 * tail, 0};
+}
+
+// Bounds of the relative error of the fast evaluations, with a margin: the terms left to
+// plain doubles weigh at most 2^-14.2 (sine) and 2^-17.6 (cosine) of the result, each
+// rounded to 2^-52 of itself a few times over. The full evaluation is needed only where
+// the value lies that near halfway between two doubles: for a few calls in ten thousand.
+constexpr double kSinFastError = 0x1p-63;
+constexpr double kCosFastError = 0x1p-66;
+
+// The double nearest the value a approximates within a relative error `error`, when
+// every value that near rounds to the same double; nothing otherwise.
+bool roundsSafely(DD a, double error, double& result) {
+  const double e = std::fabs(a.hi) * error;
+  const double up = a.hi + (a.lo + e);
+  const double down = a.hi + (a.lo - e);
+  if (up != down) return false;
+  result = up;
+  return true;
+}
+
 // x = quadrant x pi/2 + y, |y| <= pi/4 (about).
 struct Reduced {
   int quadrant;  // 0 to 3
@@ -180,8 +224,54 @@ DD arcTangentOf(DD t) {
   return angle;
 }
 
+// The same to about 2^-61 of the result, for the fast path: one halving step (then
+// t <= tan(pi/8)), the first three terms of the series in double-double arithmetic and
+// the rest, at most 2^-10.4 of the result, in plain doubles.
+DD arcTangentFast(DD t) {
+  const bool inverted = t.hi > 1;
+  if (inverted) t = DD{1, 0} / t;
+  t = t / (DD{1, 0} + sqrt(DD{1, 0} + t * t));
+  const auto& c = coefficients().inverseOdd;
+  const DD square = t * t;
+  const double t2 = square.hi;
+  double tail = c[kArcTangentTerms - 1].hi;
+  for (int n = kArcTangentTerms - 2; n >= 3; --n)
+    tail = tail * -t2 + c[static_cast<std::size_t>(n)].hi;
+  const DD cube = square * t;
+  const DD fifth = cube * square;
+  const DD head = t + cube * -c[1] + fifth * c[2];
+  DD angle = (head - DD{fifth.hi * t2 * tail, 0}) * DD{2, 0};
+  if (inverted) angle = kPiOver2 - angle;
+  return angle;
+}
+
+constexpr double kArcTangentFastError = 0x1p-59;
+
+// The double nearest an angle: `transform` (the identity, or pi minus) applied to the
+// arc tangent of t, by the fast evaluation where its rounding is certain.
+template <class Transform>
+double angleOf(DD t, Transform transform) {
+  double result;
+  if (roundsSafely(transform(arcTangentFast(t)), kArcTangentFastError, result)) return result;
+  return rounded(transform(arcTangentOf(t)));
+}
+
 // sqrt(1 - a^2) for 0 <= a <= 1, from the exact 1 - a and 1 + a.
 DD cofactor(double a) { return sqrt(twoSum(1, -a) * twoSum(1, a)); }
+
+}  // namespace
+
+namespace {
+
+// sin y (or cos y, `cosineOf`) for the reduced argument: the fast evaluation where its
+// rounding is certain, the full one otherwise.
+double sinOrCos(DD y, bool cosineOf) {
+  double result;
+  if (cosineOf ? roundsSafely(cosFast(y), kCosFastError, result)
+               : roundsSafely(sinFast(y), kSinFastError, result))
+    return result;
+  return rounded(cosineOf ? cosTaylor(y) : sinTaylor(y));
+}
 
 }  // namespace
 
@@ -190,16 +280,8 @@ double sine(double x) {
   if (std::fabs(x) < kTiny) return x;
   if (std::fabs(x) > kLargest) return std::sin(x);
   const Reduced r = reduce(x);
-  switch (r.quadrant) {
-    case 0:
-      return rounded(sinTaylor(r.y));
-    case 1:
-      return rounded(cosTaylor(r.y));
-    case 2:
-      return -rounded(sinTaylor(r.y));
-    default:
-      return -rounded(cosTaylor(r.y));
-  }
+  const double value = sinOrCos(r.y, r.quadrant % 2 == 1);
+  return r.quadrant >= 2 ? -value : value;
 }
 
 double cosine(double x) {
@@ -207,16 +289,8 @@ double cosine(double x) {
   if (x == 0) return 1;
   if (std::fabs(x) > kLargest) return std::cos(x);
   const Reduced r = reduce(x);
-  switch (r.quadrant) {
-    case 0:
-      return rounded(cosTaylor(r.y));
-    case 1:
-      return -rounded(sinTaylor(r.y));
-    case 2:
-      return -rounded(cosTaylor(r.y));
-    default:
-      return rounded(sinTaylor(r.y));
-  }
+  const double value = sinOrCos(r.y, r.quadrant % 2 == 0);
+  return r.quadrant == 1 || r.quadrant == 2 ? -value : value;
 }
 
 double tangent(double x) {
@@ -233,7 +307,7 @@ double arcTangent(double x) {
   if (std::isnan(x) || std::fabs(x) < kTiny) return x;
   // Beyond 2^60, pi/2 - 1/x rounds to the double nearest pi/2.
   if (std::fabs(x) > 0x1p60) return std::copysign(kPiOver2Hi, x);
-  const double angle = rounded(arcTangentOf(DD{std::fabs(x), 0}));
+  const double angle = angleOf(DD{std::fabs(x), 0}, [](DD a) { return a; });
   return std::copysign(angle, x);
 }
 
@@ -241,7 +315,8 @@ double arcSine(double x) {
   if (std::isnan(x) || std::fabs(x) > 1) return std::numeric_limits<double>::quiet_NaN();
   if (std::fabs(x) < kTiny) return x;
   const double a = std::fabs(x);
-  const double angle = a == 1 ? kPiOver2Hi : rounded(arcTangentOf(DD{a, 0} / cofactor(a)));
+  const double angle =
+      a == 1 ? kPiOver2Hi : angleOf(DD{a, 0} / cofactor(a), [](DD b) { return b; });
   return std::copysign(angle, x);
 }
 
@@ -252,8 +327,8 @@ double arcCosine(double x) {
   // pi/2 - x: the next term, x^3/6, is far below an ulp of pi/2.
   if (std::fabs(x) < kTiny) return rounded(kPiOver2 - DD{x, 0});
   const double a = std::fabs(x);
-  const DD angle = arcTangentOf(cofactor(a) / DD{a, 0});
-  return rounded(x > 0 ? angle : kPi - angle);
+  const bool obtuse = x < 0;
+  return angleOf(cofactor(a) / DD{a, 0}, [obtuse](DD b) { return obtuse ? kPi - b : b; });
 }
 
 }  // namespace ampelora::fp
