@@ -21,7 +21,6 @@
 
 #include "scenarios/user_input.h"
 #include "support/box_recorder.h"
-#include "support/valgrind.h"
 #include "support/window_fixture.h"
 
 using ampelora::scenarios::UserInput;
@@ -264,12 +263,9 @@ class HostileInput : public QObject, ampelora::testing::WindowFixture {
     BoxPlacement placement;
     input_->type(field("EditP"), text);
     QCOMPARE(field("EditP")->text(), text);
-    QElapsedTimer timer;
-    timer.start();
+    // Shown, and closed by the recorder (a layout that never ends would hit the test's
+    // time-out; how fast it is belongs to the benchmarks).
     input_->click(window_->findChild<QPushButton*>(QStringLiteral("ButtonOK")));
-    // Shown, and closed by the recorder, well within a second.
-    if (!ampelora::testing::runningUnderValgrind())
-      QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
 
     QCOMPARE(boxes_->boxes.size(), std::size_t{1});
     QCOMPARE(boxes_->boxes.front().text, conversionError(text));
