@@ -5,8 +5,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "csv_reader.h"
 
 namespace ampelora::cli {
 
@@ -32,20 +35,32 @@ class Output {
     std::memcpy(room(text.size()), text.data(), text.size());
     commit(text.size());
   }
-  // False once a write to the stream has failed.
+  // False once a write to the stream has failed; nothing is written after that.
   bool flush();
   bool ok() const { return ok_; }
+  // The errno of the failed write.
+  int error() const { return errno_; }
+
+  // The text goes out in this encoding (it is written here in UTF-8); characters that
+  // Windows-1252 lacks become '?'.
+  void setEncoding(Encoding encoding) { encoding_ = encoding; }
 
  private:
   std::FILE* out_;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
   bool ok_ = true;
+  int errno_ = 0;
+  Encoding encoding_ = Encoding::Utf8;
+  std::string encoded_;
 };
 
 class CsvWriter {
  public:
   CsvWriter(Output& out, char delimiter) : out_(out), delimiter_(delimiter) {}
+
+  // Control characters written as \xHH, for a terminal.
+  void setEscapeControls(bool on) { escape_ = on; }
 
   void field(std::string_view text);
   void endRecord();
@@ -54,6 +69,8 @@ class CsvWriter {
   Output& out_;
   char delimiter_;
   bool first_ = true;
+  bool escape_ = false;
+  std::string escaped_;
 };
 
 }  // namespace ampelora::cli

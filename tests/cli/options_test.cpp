@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"--target-k", "1.01", "P=1", "Q=1"},
                       std::vector<std::string>{"--target-k", "x", "P=1", "Q=1"},
                       std::vector<std::string>{"--target-k"},
-                      std::vector<std::string>{"--target-k", "0.9", "--f", "55", "P=1", "Q=1"},
+                      std::vector<std::string>{"--target-k", "0.9", "--f", "0", "P=1", "Q=1"},
                       std::vector<std::string>{"--f", "60", "P=1", "Q=1"},
                       std::vector<std::string>{"--csv", "a.csv", "P=1"},
                       std::vector<std::string>{"--csv", "a.csv", "--json"},

@@ -141,11 +141,17 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{{"P=0", "Q=0"}, 1, "P et Q doivent être différents de 0 !"},
         StatusCase{{"P=1", "k=1.5"}, 1, "|k| doit être inférieur à 1 !"},
         StatusCase{
-            {"P=abc", "Q=1"}, 1, "'abc' n'est pas une valeur en virgule flottante correcte."},
-        StatusCase{{"P=", "Q=1"}, 1, "'' n'est pas une valeur en virgule flottante correcte."},
+            {"P=abc", "Q=1"},
+            1,
+            "argument « P=abc » : 'abc' n'est pas une valeur en virgule flottante correcte."},
+        StatusCase{{"P=", "Q=1"},
+                   1,
+                   "argument « P= » : '' n'est pas une valeur en virgule flottante correcte."},
         // The text as typed into the window, in its separator.
-        StatusCase{
-            {"P=1.5.5", "Q=1"}, 1, "'1,5,5' n'est pas une valeur en virgule flottante correcte."},
+        StatusCase{{"P=1.5.5", "Q=1"},
+                   1,
+                   "argument « P=1.5.5 » : '1,5,5' n'est pas une valeur en virgule flottante "
+                   "correcte."},
         StatusCase{{"P=1e500", "Q=1"}, 1, "Débordement en virgule flottante."},
         StatusCase{{"P=15kVA", "Q=1"}, 2, "argument « P=15kVA » : l'unité VA ne convient pas à P"},
         StatusCase{{"P=1.5", "Q=2kvar"}, 0, ""}));
