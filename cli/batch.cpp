@@ -252,6 +252,14 @@ class RowRunner {
     csv.endRecord();
   }
 
+  // A record of empty cells only (a blank row of a spreadsheet, ";;;;"): no row.
+  static bool blank(const CsvReader& reader) {
+    if (reader.unterminatedQuote() || reader.tooLong()) return false;
+    for (std::size_t c = 0; c < reader.count(); ++c)
+      if (!trimmed(reader.field(c)).empty()) return false;
+    return true;
+  }
+
   // Calculates one record and writes its output row. Returns true for an ok row.
   bool run(const CsvReader& reader, CsvWriter& csv) {
     line_ = reader.line();
@@ -665,7 +673,8 @@ int runBatch(std::FILE* in, std::FILE* out, std::FILE* err, const BatchOptions& 
   RowRunner runner(header, options, separator);
   runner.writeHeader(csv);
   bool allOk = true;
-  while (output.ok() && reader.next()) allOk = runner.run(reader, csv) && allOk;
+  while (output.ok() && reader.next())
+    if (!RowRunner::blank(reader)) allOk = runner.run(reader, csv) && allOk;
   if (inputProblem()) allOk = false;
   if (options.total && output.ok() && !reader.notText() && !reader.failed()) runner.writeTotal(csv);
   if (!output.flush()) {

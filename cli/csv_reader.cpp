@@ -247,8 +247,8 @@ void CsvReader::detect() {
       i += static_cast<std::size_t>(length);
     }
     if (!valid) encoding_ = Encoding::Windows1252;
-    // Text has few control characters; a start made mostly of them is binary data.
-    if (controls * 8 > rawEnd_ && controls > 1) notText_ = true;
+    // Text has few control characters; a start made largely of them is binary data.
+    if (controls * 4 > rawEnd_ && controls >= 8) notText_ = true;
     if (notText_) {
       rawPos_ = rawEnd_;
       rawEof_ = eof_ = true;
