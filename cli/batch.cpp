@@ -263,6 +263,7 @@ class RowRunner {
   // Calculates one record and writes its output row. Returns true for an ok row.
   bool run(const CsvReader& reader, CsvWriter& csv) {
     line_ = reader.line();
+    csv.setRow(line_, {});
     const bool ok = calculateRow(reader, csv);
     if (ok) {
       ++totals_.okRows;
@@ -274,6 +275,7 @@ class RowRunner {
 
   void writeTotal(CsvWriter& csv) {
     const Totals& t = totals_;
+    csv.setRow(0, {});
     if (!header_.carried.empty()) csv.field("Total");
     for (std::size_t c = 1; c < header_.carried.size(); ++c) csv.field("");
     std::string message = std::to_string(t.okRows) + " ligne(s) ok";
@@ -291,6 +293,13 @@ class RowRunner {
       return;
     }
     const double p = t.P * options_.ks, q = t.Q * options_.ks;
+    if (!std::isfinite(p) || !std::isfinite(q)) {  // sums beyond the doubles
+      emptyResults(csv);
+      csv.field("total");
+      csv.field(message + " : " + overflowText());
+      csv.endRecord();
+      return;
+    }
     const std::string pText = exactText(p, separator_), qText = exactText(q, separator_);
     std::string vText;
     NameSet names = bit(Field::P) | bit(Field::Q);
@@ -312,6 +321,7 @@ class RowRunner {
     request.voltageForm = selection.voltageForm;
     request.inputs = std::span(inputs.data(), withVoltage ? 3 : 2);
     const HeadlessWindow::Outcome outcome = window_.calculate(request);
+    if (withVoltage) csv.setRow(0, t.singlePhase ? "mono" : "tri");
     // The sums as the window writes a result, not as typed.
     for (int f = 0; f < kFieldCount; ++f) {
       const auto field = static_cast<Field>(f);
@@ -426,6 +436,7 @@ class RowRunner {
     request.inputs = std::span(inputs_.data(), inputCount_);
     const HeadlessWindow::Outcome outcome = window_.calculate(request);
 
+    csv.setRow(line_, singlePhase ? "mono" : "tri");
     writeCarried(reader, csv);
     for (int f = 0; f < kFieldCount; ++f) csv.field(window_.shown(static_cast<Field>(f)));
     std::string bankProblem;
@@ -665,10 +676,14 @@ int runBatch(std::FILE* in, std::FILE* out, std::FILE* err, const BatchOptions& 
   const char separator = reader.delimiter() == ';'    ? ','
                          : reader.delimiter() == '\t' ? options.localeSeparator
                                                       : '.';
-  output.setEncoding(reader.encoding());
-  if (reader.byteOrderMark()) output.write("\xEF\xBB\xBF");
   CsvWriter csv(output, reader.delimiter());
   csv.setEscapeControls(options.escapeControls);
+  if (options.json) {
+    csv.setJson(true, header.carried.size());
+  } else {
+    output.setEncoding(reader.encoding());
+    if (reader.byteOrderMark()) output.write("\xEF\xBB\xBF");
+  }
 
   RowRunner runner(header, options, separator);
   runner.writeHeader(csv);

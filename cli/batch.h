@@ -19,6 +19,7 @@ struct BatchOptions {
   double ks = 1;                // the simultaneity factor of the total
   std::string name = "-";       // the input, for messages ("-": standard input)
   bool escapeControls = false;  // control characters of the input written as \xHH
+  bool json = false;            // JSON Lines (UTF-8) instead of CSV
   std::size_t readerBuffer = std::size_t{1} << 16;
 };
 

@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
       batch.ks = options.ks;
       batch.name = options.csvPath;
       batch.escapeControls = isatty(STDOUT_FILENO) != 0;
+      batch.json = options.json;
       if (options.csvPath == "-") return runBatch(stdin, stdout, stderr, batch);
       std::FILE* in = std::fopen(options.csvPath.c_str(), "rb");
       struct stat info {};

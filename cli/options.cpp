@@ -34,8 +34,8 @@ std::optional<double> optionQuantity(Field f, std::string_view text, std::string
 std::string usage() {
   return "Usage : ampelora-calc [--mono|--tri] [--json] [--target-k K [OPTIONS DE BATTERIE]] "
          "NOM=VALEUR...\n"
-         "        ampelora-calc [--mono|--tri] [--total [--ks K]] [--target-k K [OPTIONS DE "
-         "BATTERIE]] --csv FICHIER\n"
+         "        ampelora-calc [--mono|--tri] [--json] [--total [--ks K]] [--target-k K\n"
+         "                      [OPTIONS DE BATTERIE]] --csv FICHIER\n"
          "\n"
          "Calcule les puissances d'une charge comme la fenêtre d'Ampelora.\n"
          "NOM parmi P Q S phi k sin tan I V U ; les noms donnés choisissent la configuration\n"
@@ -44,7 +44,8 @@ std::string usage() {
          "9.3kvar, 17.6kVA, 25A, 36.87deg ou 36.87°.\n"
          "\n"
          "  --mono, --tri     régime monophasé ou triphasé (triphasé par défaut)\n"
-         "  --json            un objet JSON, en unités SI, au lieu du texte\n"
+         "  --json            un objet JSON, en unités SI, au lieu du texte ; avec --csv,\n"
+         "                    un objet par ligne (JSON Lines)\n"
          "  --csv FICHIER     un calcul par ligne d'un fichier CSV (« - » : entrée standard)\n"
          "  --total           après les lignes, le total de l'installation (ΣP, ΣQ des lignes\n"
          "                    ok, chacune fois sa colonne ku, puis S, k et I)\n"
@@ -203,10 +204,7 @@ ParsedArguments parseArguments(std::span<char* const> arguments) {
     return parsed;
   }
   if (csv) {
-    if (!o.values.empty())
-      error = "--csv ne prend pas d'arguments NOM=VALEUR";
-    else if (o.json)
-      error = "--json ne sert pas avec --csv";
+    if (!o.values.empty()) error = "--csv ne prend pas d'arguments NOM=VALEUR";
     o.mode = Options::Mode::Batch;
     return parsed;
   }

@@ -2,6 +2,8 @@
 #include "output.h"
 
 #include <cerrno>
+#include <optional>
+#include <string>
 
 #include "text_encoding.h"
 
@@ -55,7 +57,7 @@ bool Output::flush() {
   return ok_;
 }
 
-void CsvWriter::field(std::string_view text) {
+void CsvWriter::csvField(std::string_view text) {
   if (escape_) {
     escaped_ = printable(text, std::string::npos);
     text = escaped_;
@@ -88,8 +90,100 @@ void CsvWriter::field(std::string_view text) {
 }
 
 void CsvWriter::endRecord() {
+  if (json_) {
+    jsonRecord();
+    row_.clear();
+    return;
+  }
   out_.write("\r\n");
   first_ = true;
+}
+
+namespace {
+
+// A number as JSON writes it, from a number's text with either decimal separator; none
+// for a text that is not one.
+std::optional<std::string> jsonNumberText(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c == ',') c = '.';
+  std::size_t i = 0;
+  const auto digits = [&] {
+    const std::size_t start = i;
+    while (i < out.size() && out[i] >= '0' && out[i] <= '9') ++i;
+    return i > start;
+  };
+  if (i < out.size() && out[i] == '-') ++i;
+  if (!digits()) return std::nullopt;
+  if (i < out.size() && out[i] == '.') {
+    ++i;
+    if (!digits()) return std::nullopt;
+  }
+  if (i < out.size() && (out[i] == 'e' || out[i] == 'E')) {
+    ++i;
+    if (i < out.size() && (out[i] == '+' || out[i] == '-')) ++i;
+    if (!digits()) return std::nullopt;
+  }
+  if (i != out.size()) return std::nullopt;
+  // No leading zeros but "0" itself.
+  const std::size_t first = out[0] == '-' ? 1 : 0;
+  if (out.size() > first + 1 && out[first] == '0' && out[first + 1] != '.' &&
+      out[first + 1] != 'e' && out[first + 1] != 'E')
+    return std::nullopt;
+  return out;
+}
+
+void appendJsonString(std::string& out, std::string_view text) {
+  out += '"';
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20 || u == 0x7F) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+}  // namespace
+
+void CsvWriter::jsonRecord() {
+  if (keys_.empty()) {
+    keys_ = row_;
+    return;
+  }
+  std::string object = "{";
+  if (line_ != 0) object += "\"line\":" + std::to_string(line_);
+  if (!regime_.empty()) {
+    object += object.size() > 1 ? ",\"regime\":" : "\"regime\":";
+    appendJsonString(object, regime_);
+  }
+  for (std::size_t i = 0; i < row_.size() && i < keys_.size(); ++i) {
+    const std::string& value = row_[i];
+    const std::string& key = keys_[i];
+    // The status and message always; other fields when they hold something.
+    if (value.empty() && key != "status" && key != "message") continue;
+    if (object.size() > 1) object += ',';
+    appendJsonString(object, key);
+    object += ':';
+    const bool numeric = i >= numbers_ && i + 2 < keys_.size();
+    const std::optional<std::string> number = numeric ? jsonNumberText(value) : std::nullopt;
+    if (number)
+      object += *number;
+    else if (numeric && (value == "+Inf" || value == "-Inf"))
+      object += "null";
+    else
+      appendJsonString(object, value);
+  }
+  object += "}\n";
+  out_.write(object);
 }
 
 }  // namespace ampelora::cli

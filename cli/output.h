@@ -62,15 +62,41 @@ class CsvWriter {
   // Control characters written as \xHH, for a terminal.
   void setEscapeControls(bool on) { escape_ = on; }
 
-  void field(std::string_view text);
+  // JSON Lines instead of CSV: the first record gives the keys, and every later one is
+  // an object of its non-empty fields (status and message always), with the line and
+  // regime set before it (line 0 and an empty regime are left out). Fields from
+  // `numbers` on, but the last two, are numbers where their text is one.
+  void setJson(bool on, std::size_t numbers) {
+    json_ = on;
+    numbers_ = numbers;
+  }
+  void setRow(long line, std::string_view regime) {
+    line_ = line;
+    regime_ = regime;
+  }
+
+  void field(std::string_view text) {
+    if (json_)
+      row_.emplace_back(text);
+    else
+      csvField(text);
+  }
   void endRecord();
 
  private:
+  void csvField(std::string_view text);
+  void jsonRecord();
+
   Output& out_;
   char delimiter_;
   bool first_ = true;
   bool escape_ = false;
   std::string escaped_;
+  bool json_ = false;
+  std::size_t numbers_ = 0;
+  long line_ = 0;
+  std::string_view regime_;
+  std::vector<std::string> keys_, row_;
 };
 
 }  // namespace ampelora::cli

@@ -164,8 +164,9 @@ TEST(Spreadsheet, EachRowTakesTheConfigurationOfItsNonEmptyCells) {
       {",,,,0.8,10,230,,mono", "1840,1380,2300,36.869898,0.8,0.6,0.75,10,230,,ok,"},
       {",,2kVA,30,,,,,", "1732.0508,1000,2000,30,0.8660254,0.5,0.57735027,,,,ok,"},
       {",600,1000,,,5,,,mono", "800,600,1000,36.869898,0.8,0.6,0.75,5,200,,ok,"},
-      {"1000,,2000,,,,230,,", "1000,1732.0508,2000,60,0.5,0.8660254,1.7320508,2.8985507,230,"
-                              "398.37169,ok,"},
+      {"1000,,2000,,,,230,,",
+       "1000,1732.0508,2000,60,0.5,0.8660254,1.7320508,2.8985507,230,"
+       "398.37169,ok,"},
       {"1000,,,30,0.8,,,,", ",,,,,,,,,,error,\"ligne 8 : les grandeurs données (P phi k)"},
       {"1000,,,,,,,,", ",,,,,,,,,,error,\"ligne 9 : les grandeurs données (P) ne forment"},
   };
@@ -212,24 +213,26 @@ const std::string kQuantities = "P,Q,S,phi,k,sin,tan,I,V,U,status,message\r\n";
 INSTANTIATE_TEST_SUITE_P(
     Cases, Headers,
     ::testing::Values(
-        HeaderCase{" p (kW) ; Q [kvar]\n1,5;1\n", "P;Q;S;phi;k;sin;tan;I;V;U;status;message\r\n"
-                                                  "1500;1000;1802,7756;33,690068;0,83205029;"
-                                                  "0,5547002;0,66666667;;;;ok;\r\n"},
+        HeaderCase{" p (kW) ; Q [kvar]\n1,5;1\n",
+                   "P;Q;S;phi;k;sin;tan;I;V;U;status;message\r\n"
+                   "1500;1000;1802,7756;33,690068;0,83205029;"
+                   "0,5547002;0,66666667;;;;ok;\r\n"},
         HeaderCase{"S (MVA),\u03c6 (°),U (kV)\n0.002,0,0.4\n",
                    kQuantities + "2000,0,2000,0,1,0,0,2.8867513,230.94011,400,ok,\r\n"},
         HeaderCase{"S,phi (deg),I (mA)\n1000,0,500\n",
                    kQuantities + "1000,0,1000,0,1,0,0,0.5,666.66667,1154.7005,ok,\r\n"},
         HeaderCase{"P,cos \u03c6\n1,1\n", kQuantities + "1,0,1,0,1,0,0,,,,ok,\r\n"},
         HeaderCase{"P,cos\u03c6\n1,1\n", kQuantities + "1,0,1,0,1,0,0,,,,ok,\r\n"},
-        HeaderCase{"P,COS PHI,Label\n1,1,x\n", "Label," + kQuantities + "x,1,0,1,0,1,0,0,,,,ok,\r\n"},
+        HeaderCase{"P,COS PHI,Label\n1,1,x\n",
+                   "Label," + kQuantities + "x,1,0,1,0,1,0,0,,,,ok,\r\n"},
         HeaderCase{"P,\u03a6\n1,0\n", kQuantities + "1,0,1,0,1,0,0,,,,ok,\r\n"},
         // A cell's own unit wins over the header's.
         HeaderCase{"P (kW),Q (kvar)\n500W,1\n",
                    kQuantities + "500,1000,1118.034,63.434949,0.4472136,0.89442719,2,,,,ok,\r\n"},
         // The program's own columns are left aside; others are carried, in order.
-        HeaderCase{"a,P,status,b,Q,message,C_delta\nx,1,ok,y,1,,\n",
-                   "a,b," + kQuantities +
-                       "x,y,1,1,1.4142136,45,0.70710678,0.70710678,1,,,,ok,\r\n"},
+        HeaderCase{
+            "a,P,status,b,Q,message,C_delta\nx,1,ok,y,1,,\n",
+            "a,b," + kQuantities + "x,y,1,1,1.4142136,45,0.70710678,0.70710678,1,,,,ok,\r\n"},
         // Header errors name the column.
         HeaderCase{"P (kVA),Q\n", ""}, HeaderCase{"P (KW),Q\n", ""}, HeaderCase{"Q,k (V)\n", ""},
         HeaderCase{"Titre\n\nNotes,x\n", ""}));
@@ -306,6 +309,27 @@ TEST(Bank, SteppedAndRatedColumns) {
   EXPECT_EQ(r.out.substr(r.out.find("\r\n") + 2),
             "100000,75000,125000,36.869898,0.8,0.6,0.75,180.42196,230.94011,400,42131.589,,"
             "0.00083818134,0.00027939378,55000,50979.223,0.95901771,104273.36,150.50563,ok,\r\n");
+}
+
+TEST(Spreadsheet, JsonLinesGiveAnObjectARow) {
+  BatchOptions options;
+  options.json = true;
+  options.total = true;
+  const BatchRun r = batch("Repère;P;Q\r\nM1;3000;4000\r\n\r\nM2;0;0\r\nM3;x;1\r\n", options);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "{\"line\":2,\"regime\":\"tri\",\"Repère\":\"M1\",\"P\":3000,\"Q\":4000,\"S\":5000,"
+            "\"phi\":53.130102,\"k\":0.6,\"sin\":0.8,\"tan\":1.3333333,\"status\":\"ok\","
+            "\"message\":\"\"}\n"
+            "{\"line\":4,\"regime\":\"tri\",\"Repère\":\"M2\",\"P\":0,\"Q\":0,\"status\":"
+            "\"refused\",\"message\":\"P et Q doivent être différents de 0 !\"}\n"
+            "{\"line\":5,\"regime\":\"tri\",\"Repère\":\"M3\",\"P\":\"x\",\"Q\":1,\"status\":"
+            "\"error\",\"message\":\"ligne 5, colonne « P » : 'x' n'est pas une valeur en virgule "
+            "flottante correcte.\"}\n"
+            "{\"Repère\":\"Total\",\"P\":3000,\"Q\":4000,\"S\":5000,\"phi\":53.130102,\"k\":0.6,"
+            "\"sin\":0.8,\"tan\":1.3333333,\"status\":\"total\",\"message\":\"1 ligne(s) ok, 2 "
+            "ligne(s) non ok laissée(s) de côté (la première : ligne 4), ks = 1 ; I non calculé : "
+            "la ligne 2 ne donne pas la tension\"}\n");
 }
 
 // Hostile input.
