@@ -22,8 +22,9 @@ Bank correction(const Load& load, const CorrectionTarget& target, const Purchase
   const double omega = 2 * std::numbers::pi * target.frequency;
   const auto capacitance = [&](double power, double voltage) -> double {
     if (power == 0) return 0;  // no bank, whatever the voltage
-    const double c = power / (omega * voltage * voltage);
-    if (!std::isfinite(c)) bank.overflow = true;
+    const double denominator = omega * voltage * voltage;
+    const double c = denominator > 0 ? power / denominator : 0;
+    if (denominator == 0 || !std::isfinite(c)) bank.overflow = true;
     return c;
   };
   if (load.singlePhase) {
@@ -47,7 +48,10 @@ Bank correction(const Load& load, const CorrectionTarget& target, const Purchase
   if (purchase.ratedVoltage && network) {
     scale = (*purchase.ratedVoltage / *network) * (*purchase.ratedVoltage / *network);
     bank.Qrated = qc * scale;
-    if (!std::isfinite(*bank.Qrated)) bank.overflow = true;
+    if (!std::isfinite(*bank.Qrated) || !(scale > 0)) {  // a ratio beyond the doubles
+      bank.overflow = true;
+      scale = 1;
+    }
   }
   if (purchase.step) {
     const double need = qc * scale;

@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "csv_reader.h"
 #include "engine/numtext.h"
 #include "quantities.h"
 
@@ -221,7 +222,7 @@ bool looksLikeUnit(std::string_view s) {
 std::string unitProblem(Field f, const FieldText& t) {
   if (!t.foreignUnit.empty())
     return "l'unité " + std::string(t.foreignUnit) + " ne convient pas à " + nameOf(f);
-  std::string text = "unité « " + t.unknownUnit + " » inconnue pour " + nameOf(f);
+  std::string text = "unité « " + printable(t.unknownUnit, 20) + " » inconnue pour " + nameOf(f);
   if (!t.hint.empty())
     text += " (" + t.hint + " ?)";
   else if (unitOf(f)[0] == '\0')

@@ -31,8 +31,14 @@ using namespace ampelora::cli;
   std::abort();
 }
 
-// The records of an RFC 4180 text; aborts on a malformed one.
-std::vector<std::vector<std::string>> parse(const std::string& text, char delimiter) {
+// The records of an RFC 4180 text with this delimiter; empty with `problem` set when the
+// text is not one.
+std::vector<std::vector<std::string>> parse(const std::string& text, char delimiter,
+                                            const char*& problem) {
+  const auto fail = [&](const char* what, const std::string&) {
+    problem = what;
+    return std::vector<std::vector<std::string>>();
+  };
   std::vector<std::vector<std::string>> records;
   std::vector<std::string> record(1);
   std::size_t i = 0;
@@ -42,7 +48,7 @@ std::vector<std::vector<std::string>> parse(const std::string& text, char delimi
     if (fieldStart && c == '"') {
       ++i;
       for (;;) {
-        if (i >= text.size()) fail("unclosed quote in the output", text);
+        if (i >= text.size()) return fail("unclosed quote in the output", text);
         if (text[i] == '"') {
           if (i + 1 < text.size() && text[i + 1] == '"') {
             record.back() += '"';
@@ -56,33 +62,34 @@ std::vector<std::vector<std::string>> parse(const std::string& text, char delimi
       }
       fieldStart = false;
       if (i < text.size() && text[i] != delimiter && text[i] != '\r')
-        fail("text after a closing quote", text);
+        return fail("text after a closing quote", text);
       continue;
     }
-    if (c == '"') fail("a quote inside an unquoted field", text);
+    if (c == '"') return fail("a quote inside an unquoted field", text);
     if (c == delimiter) {
       record.emplace_back();
       fieldStart = true;
       ++i;
     } else if (c == '\r') {
-      if (i + 1 >= text.size() || text[i + 1] != '\n') fail("CR without LF", text);
+      if (i + 1 >= text.size() || text[i + 1] != '\n') return fail("CR without LF", text);
       records.push_back(record);
       record.assign(1, std::string());
       fieldStart = true;
       i += 2;
     } else if (c == '\n') {
-      fail("LF without CR", text);
+      return fail("LF without CR", text);
     } else {
       record.back() += c;
       fieldStart = false;
       ++i;
     }
   }
-  if (record.size() != 1 || !record[0].empty()) fail("last record without CRLF", text);
+  if (record.size() != 1 || !record[0].empty()) return fail("last record without CRLF", text);
   return records;
 }
 
-std::string take(std::FILE* f, char* buffer, std::size_t size) {
+// The text of a memory stream; fclose() sets its buffer and size last.
+std::string take(std::FILE* f, char*& buffer, std::size_t& size) {
   std::fclose(f);
   std::string s(buffer, size);
   std::free(buffer);
@@ -141,22 +148,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string body = output;
   if (body.starts_with("\xEF\xBB\xBF")) body.erase(0, 3);
-  // The delimiter is the header's: the first of , ; tab outside quotes.
-  char delimiter = ',';
-  for (bool quoted = false; const char c : body) {
-    if (c == '"') quoted = !quoted;
-    if (!quoted && (c == ',' || c == ';' || c == '\t')) {
-      delimiter = c;
+  // The delimiter: the one with which the text is RFC 4180 and the header ends with
+  // status and message.
+  std::vector<std::vector<std::string>> records;
+  char delimiter = 0;
+  const char* problem = "no delimiter makes a header ending with status and message";
+  for (const char d : {',', ';', '\t'}) {
+    const char* why = nullptr;
+    auto parsed = parse(body, d, why);
+    if (parsed.empty()) {
+      if (why != nullptr) problem = why;
+      continue;
+    }
+    const auto& head = parsed.front();
+    if (head.size() >= 2 && head[head.size() - 2] == "status" && head.back() == "message") {
+      records = std::move(parsed);
+      delimiter = d;
       break;
     }
-    if (!quoted && c == '\r') break;
   }
-  const auto records = parse(body, delimiter);
+  if (delimiter == 0) fail(problem, output);
   const std::size_t fields = records.front().size();
   std::size_t statusColumn = fields;
   for (std::size_t i = 0; i < fields; ++i)
     if (records.front()[i] == "status") statusColumn = i;
   if (statusColumn + 2 != fields) fail("no status column before the message", output);
+  // The program's numbers: from its P, Q, S, phi columns (after the carried ones) on.
+  std::size_t numbers = 0;
+  while (numbers + 3 < fields &&
+         !(records.front()[numbers] == "P" && records.front()[numbers + 1] == "Q" &&
+           records.front()[numbers + 2] == "S" && records.front()[numbers + 3] == "phi"))
+    ++numbers;
+  if (numbers + 3 >= fields) fail("no quantity columns", output);
   for (const auto& record : records) {
     if (record.size() != fields) fail("a record with another field count", output);
     if (options.escapeControls)
@@ -165,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           if (static_cast<unsigned char>(c) < 0x20 && c != delimiter)
             fail("a raw control character in escaped output", output);
     if (record[statusColumn] != "ok" && record[statusColumn] != "total") continue;
-    for (std::size_t i = 0; i < statusColumn; ++i) {
+    for (std::size_t i = numbers; i < statusColumn; ++i) {
       const std::string& f = record[i];
       if (f.find("nan") != std::string::npos || f.find("inf") != std::string::npos ||
           f.find("NaN") != std::string::npos)
