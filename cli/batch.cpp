@@ -237,7 +237,8 @@ class RowRunner {
   RowRunner(const Header& header, const BatchOptions& options, char separator)
       : header_(header), options_(options), separator_(separator) {
     window_.setDecimalSeparator(separator);
-    window_.setRecordValues(true);
+    // Values behind the texts, for the bank and the sums only: recording costs time.
+    window_.setRecordValues(options.correction.has_value() || options.total);
     texts_.resize(header.columns.size());
     if (options.correction) bankColumns_ = bankColumns(options.purchase).size();
   }
@@ -404,8 +405,10 @@ class RowRunner {
     if (!lastSelection_) {
       std::string given;
       for (int f = 0; f < kFieldCount; ++f)
-        if (names & bit(static_cast<Field>(f)))
-          given += (given.empty() ? "" : " ") + std::string(kNames[f]);
+        if (names & bit(static_cast<Field>(f))) {
+          if (!given.empty()) given += ' ';
+          given += kNames[f];
+        }
       return rowError(reader, csv,
                       at() + " : " +
                           (given.empty() ? "aucune grandeur donnée"
