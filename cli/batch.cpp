@@ -213,13 +213,20 @@ std::string acceptedSetsInline() {
 }
 
 // The output columns after the quantities, with a correction.
-std::vector<const char*> bankColumns(const Purchase& purchase) {
+std::vector<const char*> bankColumns(const Purchase& purchase, bool engineering = false) {
   std::vector<const char*> names = {"Qc", "C", "C_star", "C_delta"};
-  if (purchase.step) names.push_back("Qc_step");
-  if (purchase.ratedVoltage) names.push_back("Qn");
-  for (const char* name : {"k_c", "S_c", "I_c"}) names.push_back(name);
+  if (engineering) names = {"Qc (kvar)", "C (\u00b5F)", "C_star (\u00b5F)", "C_delta (\u00b5F)"};
+  if (purchase.step) names.push_back(engineering ? "Qc_step (kvar)" : "Qc_step");
+  if (purchase.ratedVoltage) names.push_back(engineering ? "Qn (kvar)" : "Qn");
+  names.push_back("k_c");
+  names.push_back(engineering ? "S_c (kVA)" : "S_c");
+  names.push_back("I_c");
   return names;
 }
+
+// The output's names of the quantities, with their unit in engineering units.
+constexpr std::array<const char*, kFieldCount> kEngineeringNames = {
+    "P (kW)", "Q (kvar)", "S (kVA)", "phi", "k", "sin", "tan", "I", "V", "U"};
 
 // The sums of the total row.
 struct Totals {
@@ -238,16 +245,16 @@ class RowRunner {
       : header_(header), options_(options), separator_(separator) {
     window_.setDecimalSeparator(separator);
     // Values behind the texts, for the bank and the sums only: recording costs time.
-    window_.setRecordValues(options.correction.has_value() || options.total);
+    window_.setRecordValues(options.correction.has_value() || options.total || options.engineering);
     texts_.resize(header.columns.size());
     if (options.correction) bankColumns_ = bankColumns(options.purchase).size();
   }
 
   void writeHeader(CsvWriter& csv) const {
     for (int c : header_.carried) csv.field(header_.columns[static_cast<std::size_t>(c)].name);
-    for (const char* name : kNames) csv.field(name);
+    for (const char* name : options_.engineering ? kEngineeringNames : kNames) csv.field(name);
     if (options_.correction)
-      for (const char* name : bankColumns(options_.purchase)) csv.field(name);
+      for (const char* name : bankColumns(options_.purchase, options_.engineering)) csv.field(name);
     csv.field("status");
     csv.field("message");
     csv.endRecord();
@@ -330,9 +337,9 @@ class RowRunner {
       const bool typed = field == Field::P || field == Field::Q ||
                          (withVoltage && field == (t.singlePhase ? Field::V : Field::U));
       if (typed && v && outcome == HeadlessWindow::Outcome::Ok)
-        csv.field(formatNumber(*v, separator_));
+        csv.field(formatNumber(*v * scale(field), separator_));
       else
-        csv.field(window_.shown(field));
+        quantityField(csv, field);
     }
     std::string bankProblem;
     if (options_.correction)
@@ -441,7 +448,7 @@ class RowRunner {
 
     csv.setRow(line_, singlePhase ? "mono" : "tri");
     writeCarried(reader, csv);
-    for (int f = 0; f < kFieldCount; ++f) csv.field(window_.shown(static_cast<Field>(f)));
+    for (int f = 0; f < kFieldCount; ++f) quantityField(csv, static_cast<Field>(f));
     std::string bankProblem;
     if (options_.correction)
       writeBank(csv, outcome == HeadlessWindow::Outcome::Ok, singlePhase, bankProblem);
@@ -510,6 +517,19 @@ class RowRunner {
     }
   }
 
+  // In engineering units the powers go in k: their values, written by the window's rule.
+  double scale(Field f) const {
+    return options_.engineering && (f == Field::P || f == Field::Q || f == Field::S) ? 1e-3 : 1;
+  }
+  void quantityField(CsvWriter& csv, Field f) {
+    if (scale(f) != 1)
+      if (const std::optional<double> v = window_.value(f)) {
+        csv.field(formatNumber(*v * scale(f), separator_));
+        return;
+      }
+    csv.field(window_.shown(f));
+  }
+
   void writeCarried(const CsvReader& reader, CsvWriter& csv) const {
     for (int c : header_.carried) {
       const auto i = static_cast<std::size_t>(c);
@@ -544,17 +564,19 @@ class RowRunner {
       for (std::size_t c = 0; c < bankColumns_; ++c) csv.field("");
       return;
     }
-    const auto number = [&](const std::optional<double>& v) {
-      csv.field(v ? formatNumber(*v, separator_) : std::string());
+    const double power = options_.engineering ? 1e-3 : 1;       // var, VA or k
+    const double capacitance = options_.engineering ? 1e6 : 1;  // F or µF
+    const auto number = [&](const std::optional<double>& v, double scale = 1) {
+      csv.field(v ? formatNumber(*v * scale, separator_) : std::string());
     };
-    number(bank.Qc);
-    number(bank.C);
-    number(bank.Cstar);
-    number(bank.Cdelta);
-    if (options_.purchase.step) number(bank.Qstep);
-    if (options_.purchase.ratedVoltage) number(bank.Qrated);
+    number(bank.Qc, power);
+    number(bank.C, capacitance);
+    number(bank.Cstar, capacitance);
+    number(bank.Cdelta, capacitance);
+    if (options_.purchase.step) number(bank.Qstep, power);
+    if (options_.purchase.ratedVoltage) number(bank.Qrated, power);
     number(bank.kAfter);
-    number(bank.Safter);
+    number(bank.Safter, power);
     number(bank.Iafter);
   }
 

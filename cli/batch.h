@@ -20,6 +20,7 @@ struct BatchOptions {
   std::string name = "-";       // the input, for messages ("-": standard input)
   bool escapeControls = false;  // control characters of the input written as \xHH
   bool json = false;            // JSON Lines (UTF-8) instead of CSV
+  bool engineering = false;     // P, Q, S in kW, kvar, kVA and capacitances in µF
   std::size_t readerBuffer = std::size_t{1} << 16;
 };
 

@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
       batch.name = options.csvPath;
       batch.escapeControls = isatty(STDOUT_FILENO) != 0;
       batch.json = options.json;
+      batch.engineering = options.engineering;
       if (options.csvPath == "-") return runBatch(stdin, stdout, stderr, batch);
       std::FILE* in = std::fopen(options.csvPath.c_str(), "rb");
       struct stat info {};

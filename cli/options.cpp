@@ -47,6 +47,8 @@ std::string usage() {
          "  --json            un objet JSON, en unités SI, au lieu du texte ; avec --csv,\n"
          "                    un objet par ligne (JSON Lines)\n"
          "  --csv FICHIER     un calcul par ligne d'un fichier CSV (« - » : entrée standard)\n"
+         "  --units eng|si    P, Q, S en kW, kvar, kVA et capacités en µF (eng) ou unités\n"
+         "                    SI (si, par défaut)\n"
          "  --total           après les lignes, le total de l'installation (ΣP, ΣQ des lignes\n"
          "                    ok, chacune fois sa colonne ku, puis S, k et I)\n"
          "  --ks K            facteur de simultanéité du total (0 < K <= 1, 1 par défaut)\n"
@@ -111,6 +113,15 @@ ParsedArguments parseArguments(std::span<char* const> arguments) {
       if (flag()) o.singlePhase = false;
     } else if (arg == "--json") {
       if (flag()) o.json = true;
+    } else if (arg == "--units") {
+      if (const auto v = optionValue()) {
+        if (*v == "eng")
+          o.engineering = true;
+        else if (*v == "si")
+          o.engineering = false;
+        else
+          error = "--units attend eng ou si, pas « " + std::string(*v) + " »";
+      }
     } else if (arg == "--total") {
       if (flag()) o.total = true;
     } else if (arg == "--ks") {

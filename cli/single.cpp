@@ -87,12 +87,20 @@ std::string jsonNumber(double value) {
 
 std::string textReport(const HeadlessWindow& w, bool singlePhase, const std::optional<Bank>& bank,
                        const std::optional<CorrectionTarget>& target, char separator,
-                       const Purchase& purchase) {
+                       const Purchase& purchase, bool engineering) {
   std::string out;
   for (int i = 0; i < kFieldCount; ++i) {
     const auto f = static_cast<Field>(i);
-    if (!w.shown(f).empty()) line(out, nameOf(f), 3, w.shown(f), unitOf(f));
+    if (w.shown(f).empty()) continue;
+    const std::optional<double> v = w.value(f);
+    if (engineering && v && (f == Field::P || f == Field::Q || f == Field::S))
+      line(out, nameOf(f), 3, formatNumber(*v / 1000, separator), std::string("k") + unitOf(f));
+    else
+      line(out, nameOf(f), 3, w.shown(f), unitOf(f));
   }
+  // Powers of the bank in var and VA, or in kvar and kVA.
+  const double k = engineering ? 1e-3 : 1;
+  const std::string var = engineering ? "kvar" : "var", va = engineering ? "kVA" : "VA";
   out += singlePhase ? "Régime : monophasé\n" : "Régime : triphasé\n";
   if (!bank || !target) return out;
 
@@ -100,20 +108,20 @@ std::string textReport(const HeadlessWindow& w, bool singlePhase, const std::opt
          formatNumber(target->frequency, separator) + " Hz :";
   out += bank->needed ? "\n" : " aucune batterie de condensateurs nécessaire.\n";
   const auto microfarads = [&](double farads) { return formatNumber(farads * 1e6, separator); };
-  line(out, "Qc", 10, formatNumber(bank->Qc, separator), "var");
+  line(out, "Qc", 10, formatNumber(bank->Qc * k, separator), var);
   if (bank->C) line(out, "C", 10, microfarads(*bank->C), "µF");
   if (bank->Cstar) line(out, "C étoile", 10, microfarads(*bank->Cstar), "µF par phase");
   if (bank->Cdelta) line(out, "C triangle", 10, microfarads(*bank->Cdelta), "µF par phase");
   if (bank->needed && !bank->C && !bank->Cstar && !bank->Cdelta)
     out += "(la capacité demande la tension : donner V ou U)\n";
   if (bank->Qrated)
-    line(out, "Qn", 10, formatNumber(*bank->Qrated, separator),
-         "var sous " + formatNumber(*purchase.ratedVoltage, separator) + " V");
+    line(out, "Qn", 10, formatNumber(*bank->Qrated * k, separator),
+         var + " sous " + formatNumber(*purchase.ratedVoltage, separator) + " V");
   if (bank->Qstep)
-    line(out, "Qc gradins", 10, formatNumber(*bank->Qstep, separator),
-         "var (gradins de " + formatNumber(*purchase.step, separator) + " var)");
+    line(out, "Qc gradins", 10, formatNumber(*bank->Qstep * k, separator),
+         var + " (gradins de " + formatNumber(*purchase.step * k, separator) + " " + var + ")");
   if (bank->kAfter) line(out, "k après", 10, formatNumber(*bank->kAfter, separator), "");
-  if (bank->Safter) line(out, "S après", 10, formatNumber(*bank->Safter, separator), "VA");
+  if (bank->Safter) line(out, "S après", 10, formatNumber(*bank->Safter * k, separator), va);
   if (bank->Iafter) line(out, "I après", 10, formatNumber(*bank->Iafter, separator), "A");
   return out;
 }
@@ -200,7 +208,7 @@ SingleResult runSingle(const Options& options, char separator) {
   }
   result.output = options.json ? jsonReport(w, options.singlePhase, bank)
                                : textReport(w, options.singlePhase, bank, options.correction,
-                                            separator, options.purchase);
+                                            separator, options.purchase, options.engineering);
   return result;
 }
 

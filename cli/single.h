@@ -24,7 +24,7 @@ SingleResult runSingle(const Options& options, char separator);
 // The pieces, for tests: the report of a calculation done in `w`.
 std::string textReport(const HeadlessWindow& w, bool singlePhase, const std::optional<Bank>& bank,
                        const std::optional<CorrectionTarget>& target, char separator,
-                       const Purchase& purchase = {});
+                       const Purchase& purchase = {}, bool engineering = false);
 std::string jsonReport(const HeadlessWindow& w, bool singlePhase, const std::optional<Bank>& bank);
 
 // A JSON string of a text.

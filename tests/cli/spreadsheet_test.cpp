@@ -332,6 +332,30 @@ TEST(Spreadsheet, JsonLinesGiveAnObjectARow) {
             "la ligne 2 ne donne pas la tension\"}\n");
 }
 
+TEST(Spreadsheet, EngineeringUnitsScaleThePowersAndCapacitancesAndReadBack) {
+  // 15 kW, k 0,8, 400 V to 0,95: Qc = 6319,7384 var, in 2,5 kvar steps 7,5 kvar; then
+  // Q = 3750 var, S = 15461,646 VA.
+  BatchOptions options;
+  options.engineering = true;
+  options.correction = CorrectionTarget{0.95, 50};
+  options.purchase.step = 2500;
+  const BatchRun r = batch("Repère;P;k;U\nM1;15kW;0,8;400\nM2;x;1;400\n", options);
+  EXPECT_EQ(r.out,
+            "Repère;P (kW);Q (kvar);S (kVA);phi;k;sin;tan;I;V;U;Qc (kvar);C (µF);C_star (µF);"
+            "C_delta (µF);Qc_step (kvar);k_c;S_c (kVA);I_c;status;message\r\n"
+            "M1;15;11,25;18,75;36,869898;0,8;0,6;0,75;27,063294;230,94011;400;6,3197384;;125,7272;"
+            "41,909067;7,5;0,9701425;15,461646;22,316964;ok;\r\n"
+            "M2;x;;;;1;;;;;400;;;;;;;;;error;ligne 3, colonne « P » : 'x' n'est pas une valeur en "
+            "virgule flottante correcte.\r\n");
+  // Read again: its header is understood (the powers in k, the program's own columns
+  // left aside), and a row given as P, k, U again calculates the same.
+  const std::string again =
+      "Repère;P (kW);Q (kvar);k;U;Qc (kvar);C (µF);status\nM1;15;;0,8;400;6,3;;ok\n";
+  const BatchRun back = batch(again, options);
+  EXPECT_EQ(back.status, 0) << back.out << back.err;
+  EXPECT_NE(back.out.find("\r\nM1;15;11,25;18,75;"), std::string::npos) << back.out;
+}
+
 // Hostile input.
 TEST(Robustness, AnOpenQuoteInTheHeaderStopsAtOnce) {
   std::string csv = "P,\"Q\n";
