@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ampelora-calc's batch path: the input bytes after a 4-byte prefix are a CSV file; the
 // prefix chooses the options (regime, correction with steps and rated voltage, total
-// and ks, control escapes, reading through a descriptor or stdio) and the reader's
-// buffer size, small enough that records, quotes, line breaks and multi-byte characters
-// straddle its refills. After the batch:
+// and ks, control escapes, reading through a descriptor or stdio, engineering units,
+// JSON Lines) and the reader's buffer size, small enough that records, quotes, line breaks and
+// multi-byte characters straddle its refills. After the batch:
 //   - the exit status is 0, 1 or 2, and 2 leaves standard output empty;
 //   - the output is RFC 4180 (CRLF records, quotes only around whole fields, doubled
 //     inside), every record has the header's field count, and every ok row's numbers are
 //     finite (no nan, inf);
 //   - standard error holds no control character but line ends, and escaped output none
-//     but the delimiter and line ends.
+//     but the delimiter and line ends;
+//   - JSON Lines are one object a line, without raw control characters.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -112,6 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool descriptor = flags & 128;
   options.localeSeparator = (more & 1) ? ',' : '.';
   options.readerBuffer = 4 + (data[2] | (data[3] << 8)) % 300;
+  options.engineering = data[3] & 0x80;
+  options.json = data[3] & 0x40;
   const std::string_view csv(reinterpret_cast<const char*>(data) + 4, size - 4);
 
   std::FILE* in = nullptr;
@@ -140,6 +143,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fail("a raw control character on standard error", errors);
   if (status == 2) {
     if (!output.empty()) fail("output after a header error", output);
+    return 0;
+  }
+  if (options.json) {
+    // JSON Lines: one object a line, no raw control character, no number that is not
+    // finite.
+    std::size_t start = 0;
+    while (start < output.size()) {
+      const std::size_t end = output.find('\n', start);
+      if (end == std::string::npos) fail("a JSON line without its line end", output);
+      const std::string_view object(output.data() + start, end - start);
+      if (!object.starts_with("{") || !object.ends_with("}")) fail("not a JSON object", output);
+      for (const char c : object)
+        if (static_cast<unsigned char>(c) < 0x20) fail("a raw control character in JSON", output);
+      // Outside strings, a value is a number, a string, or null: never nan or inf.
+      for (std::size_t i = 0; i < object.size(); ++i) {
+        if (object[i] == '"') {
+          for (++i; i < object.size() && object[i] != '"'; ++i)
+            if (object[i] == '\\') ++i;
+          continue;
+        }
+        if (object[i] == ':') {
+          std::size_t v = i + 1;
+          if (v < object.size() && object[v] == '-') ++v;
+          if (v < object.size() && (object[v] == 'n' || object[v] == 'i') &&
+              !object.substr(v).starts_with("null"))
+            fail("a number that is not finite in JSON", output);
+        }
+      }
+      start = end + 1;
+    }
     return 0;
   }
   // UTF-16 output is checked through its text only where it is ASCII-compatible.
@@ -173,11 +206,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < fields; ++i)
     if (records.front()[i] == "status") statusColumn = i;
   if (statusColumn + 2 != fields) fail("no status column before the message", output);
-  // The program's numbers: from its P, Q, S, phi columns (after the carried ones) on.
+  // The program's numbers: from its P, Q, S, phi columns (after the carried ones, and
+  // with their units in engineering units) on.
   std::size_t numbers = 0;
   while (numbers + 3 < fields &&
-         !(records.front()[numbers] == "P" && records.front()[numbers + 1] == "Q" &&
-           records.front()[numbers + 2] == "S" && records.front()[numbers + 3] == "phi"))
+         !(records.front()[numbers].starts_with("P") &&
+           records.front()[numbers + 1].starts_with("Q") &&
+           records.front()[numbers + 2].starts_with("S") && records.front()[numbers + 3] == "phi"))
     ++numbers;
   if (numbers + 3 >= fields) fail("no quantity columns", output);
   for (const auto& record : records) {
