@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ampelora-calc: the calculator's calculations from the command line, one at a time or
 // in CSV batches, through the same logic as the window.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <span>
+#include <string>
 
 #include "batch.h"
 #include "build_info.h"
+#include "csv_reader.h"
 #include "options.h"
 #include "single.h"
 
@@ -25,34 +31,71 @@ char localeSeparator() {
   return separator;
 }
 
-int usageError(const std::string& message) {
-  std::fprintf(stderr, "ampelora-calc: %s\nEssayer « ampelora-calc --help ».\n", message.c_str());
+int usageError(const std::string& message, bool json) {
+  if (json) {
+    std::fputs(ampelora::cli::jsonUsageError(message).c_str(), stdout);
+  } else {
+    const std::string text = "ampelora-calc: " + message + "\nEssayer « ampelora-calc --help ».\n";
+    std::fputs(text.c_str(), stderr);
+  }
   return 2;
+}
+
+// Standard output written out; a failed write is one French line and status 1, in every
+// mode.
+int finish(int status) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    const std::string text =
+        "ampelora-calc: erreur d'écriture de la sortie : " + ampelora::cli::systemError(errno) +
+        "\n";
+    std::fputs(text.c_str(), stderr);
+    return 1;
+  }
+  return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace ampelora::cli;
-  const ParsedArguments parsed =
-      parseArguments(std::span<char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
-  if (!parsed.error.empty()) return usageError(parsed.error);
+  const std::span<char* const> arguments(argv + 1, static_cast<std::size_t>(argc - 1));
+  const ParsedArguments parsed = parseArguments(arguments);
   const Options& options = parsed.options;
+  if (!parsed.error.empty()) {
+    bool json = false;
+    for (const char* a : arguments) json = json || std::strcmp(a, "--json") == 0;
+    return finish(usageError(parsed.error, json));
+  }
 
   switch (options.mode) {
     case Options::Mode::Help:
       std::fputs(usage().c_str(), stdout);
-      return 0;
+      return finish(0);
     case Options::Mode::Version:
       std::printf("ampelora-calc %s\n", build_info::kVersion);
-      return 0;
+      return finish(0);
     case Options::Mode::Batch: {
-      BatchOptions batch{options.singlePhase, options.correction};
+      BatchOptions batch;
+      batch.singlePhase = options.singlePhase;
+      batch.correction = options.correction;
+      batch.purchase = options.purchase;
+      batch.localeSeparator = localeSeparator();
+      batch.total = options.total;
+      batch.ks = options.ks;
+      batch.name = options.csvPath;
+      batch.escapeControls = isatty(STDOUT_FILENO) != 0;
+      batch.json = options.json;
+      batch.engineering = options.engineering;
       if (options.csvPath == "-") return runBatch(stdin, stdout, stderr, batch);
       std::FILE* in = std::fopen(options.csvPath.c_str(), "rb");
-      if (in == nullptr) {
-        std::fprintf(stderr, "ampelora-calc: %s : %s\n", options.csvPath.c_str(),
-                     std::strerror(errno));
+      struct stat info {};
+      int error = in == nullptr ? errno : 0;
+      if (in != nullptr && fstat(fileno(in), &info) == 0 && S_ISDIR(info.st_mode)) error = EISDIR;
+      if (error != 0) {
+        if (in != nullptr) std::fclose(in);
+        const std::string text =
+            "ampelora-calc: « " + printable(options.csvPath) + " » : " + systemError(error) + "\n";
+        std::fputs(text.c_str(), stderr);
         return 2;
       }
       const int status = runBatch(in, stdout, stderr, batch);
@@ -64,9 +107,8 @@ int main(int argc, char** argv) {
   }
 
   const SingleResult result = runSingle(options, localeSeparator());
-  if (result.status == 2) return usageError(result.error);
-  if (!result.error.empty()) std::fprintf(stderr, "%s\n", result.error.c_str());
+  if (result.status == 2) return finish(usageError(result.error, options.json));
+  if (!result.error.empty() && !options.json) std::fprintf(stderr, "%s\n", result.error.c_str());
   std::fputs(result.output.c_str(), stdout);
-  if (std::fflush(stdout) != 0) return 1;
-  return result.status;
+  return finish(result.status);
 }

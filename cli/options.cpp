@@ -2,18 +2,29 @@
 #include "options.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/numtext.h"
+#include "value_text.h"
 
 namespace ampelora::cli {
 namespace {
 
-// A number of an option, with either decimal separator.
-std::optional<double> optionNumber(std::string_view text) {
-  std::string t(text);
-  std::replace(t.begin(), t.end(), ',', '.');
-  const ReadResult r = readNumber(t, '.');
-  if (r.status != ReadStatus::Ok || t.find_first_not_of(' ') == std::string::npos)
+// A number of an option, with either decimal separator and digit groups.
+std::optional<double> optionNumber(std::string_view text) { return plainNumber(text); }
+
+// A power or a voltage of an option, with its prefix and unit as a value of field `f`
+// is written ("5kvar", "440V", "0,44kV"); positive and finite.
+std::optional<double> optionQuantity(Field f, std::string_view text, std::string& problem) {
+  std::string typed;
+  const FieldText t = toFieldText(f, text, '.', typed);
+  if (!t.ok) {
+    problem = unitProblem(f, t);
+    return std::nullopt;
+  }
+  const ReadResult r = readNumber(typed, '.');
+  if (r.status != ReadStatus::Ok || typed.find_first_not_of(' ') == std::string::npos ||
+      !(r.value > 0) || !std::isfinite(r.value))
     return std::nullopt;
   return r.value;
 }
@@ -21,9 +32,10 @@ std::optional<double> optionNumber(std::string_view text) {
 }  // namespace
 
 std::string usage() {
-  return "Usage : ampelora-calc [--mono|--tri] [--json] [--target-k K [--f 50|60]] "
+  return "Usage : ampelora-calc [--mono|--tri] [--json] [--target-k K [OPTIONS DE BATTERIE]] "
          "NOM=VALEUR...\n"
-         "        ampelora-calc [--mono|--tri] [--target-k K [--f 50|60]] --csv FICHIER\n"
+         "        ampelora-calc [--mono|--tri] [--json] [--total [--ks K]] [--target-k K\n"
+         "                      [OPTIONS DE BATTERIE]] --csv FICHIER\n"
          "\n"
          "Calcule les puissances d'une charge comme la fenêtre d'Ampelora.\n"
          "NOM parmi " +
@@ -34,11 +46,27 @@ std::string usage() {
          "9.3kvar, 17.6kVA, 25A, 36.87deg ou 36.87°.\n"
          "\n"
          "  --mono, --tri     régime monophasé ou triphasé (triphasé par défaut)\n"
-         "  --json            un objet JSON, en unités SI, au lieu du texte\n"
+         "  --json            un objet JSON, en unités SI, au lieu du texte ; avec --csv,\n"
+         "                    un objet par ligne (JSON Lines)\n"
          "  --csv FICHIER     un calcul par ligne d'un fichier CSV (« - » : entrée standard)\n"
+         "  --units eng|si    P, Q, S en kW, kvar, kVA et capacités en µF (eng) ou unités\n"
+         "                    SI (si, par défaut)\n"
+         "  --total           après les lignes, le total de l'installation (ΣP, ΣQ des lignes\n"
+         "                    ok, chacune fois sa colonne ku, puis S, k et I)\n"
+         "  --ks K            facteur de simultanéité du total (0 < K <= 1, 1 par défaut)\n"
          "  --target-k K      batterie de condensateurs pour atteindre k = K (0 < K <= 1)\n"
-         "  --f 50|60         fréquence du réseau en Hz (50 par défaut)\n"
+         "OPTIONS DE BATTERIE :\n"
+         "  --f, --frequency F  fréquence du réseau en Hz (> 0 ; 50 par défaut)\n"
+         "  --step Q          batterie achetée par gradins de Q (5kvar) : arrondie au-dessus\n"
+         "  --rated-voltage U tension assignée des condensateurs (440V) : puissance assignée\n"
+         "                    Qn = Qc (Un/U)²\n"
          "  --help, --version\n"
+         "\n"
+         "En-tête du fichier : une colonne par grandeur connue, son nom suivi ou non de\n"
+         "l'unité entre parenthèses ou crochets (P (kW) ; Q [kvar] ; U (kV) ; cos phi ;\n"
+         "φ (°)), en option les colonnes regime (mono/tri) et ku ; les autres colonnes\n"
+         "(repère, désignation) sont recopiées. Chaque ligne prend la configuration de ses\n"
+         "cellules non vides. Les lignes de titre au-dessus de l'en-tête sont sautées.\n"
          "\n"
          "Sortie : 0 calcul fait, 1 refus ou erreur de calcul, 2 erreur d'utilisation.\n";
 }
@@ -48,7 +76,7 @@ ParsedArguments parseArguments(std::span<char* const> arguments) {
   Options& o = parsed.options;
   std::string& error = parsed.error;
   bool csv = false;
-  std::optional<double> frequency;
+  std::optional<double> frequency, step, rated, ks;
   NameSet names = 0;
 
   for (std::size_t a = 0; a < arguments.size() && error.empty(); ++a) {
@@ -68,18 +96,61 @@ ParsedArguments parseArguments(std::span<char* const> arguments) {
       return std::nullopt;
     };
 
-    if (arg == "--help" || arg == "-h") {
+    const auto flag = [&]() {
+      if (attached) error = "l'option " + std::string(arg) + " ne prend pas de valeur";
+      return !attached;
+    };
+
+    if ((arg == "--help" || arg == "-h") && !attached) {
       o.mode = Options::Mode::Help;
       return parsed;
-    } else if (arg == "--version") {
+    } else if (arg == "--version" && !attached) {
       o.mode = Options::Mode::Version;
       return parsed;
+    } else if (arg == "--help" || arg == "--version") {
+      flag();
     } else if (arg == "--mono") {
-      o.singlePhase = true;
+      if (flag()) o.singlePhase = true;
     } else if (arg == "--tri") {
-      o.singlePhase = false;
+      if (flag()) o.singlePhase = false;
     } else if (arg == "--json") {
-      o.json = true;
+      if (flag()) o.json = true;
+    } else if (arg == "--units") {
+      if (const auto v = optionValue()) {
+        if (*v == "eng")
+          o.engineering = true;
+        else if (*v == "si")
+          o.engineering = false;
+        else
+          error = "--units attend eng ou si, pas « " + std::string(*v) + " »";
+      }
+    } else if (arg == "--total") {
+      if (flag()) o.total = true;
+    } else if (arg == "--ks") {
+      if (const auto v = optionValue()) {
+        const std::optional<double> k = optionNumber(*v);
+        if (!k || !(*k > 0 && *k <= 1))
+          error =
+              "--ks attend un facteur de simultanéité 0 < K <= 1, pas « " + std::string(*v) + " »";
+        else
+          ks = *k;
+      }
+    } else if (arg == "--step") {
+      if (const auto v = optionValue()) {
+        std::string problem;
+        step = optionQuantity(Field::Q, *v, problem);
+        if (!step)
+          error = "--step attend une puissance réactive positive (5kvar), pas « " +
+                  std::string(*v) + " »" + (problem.empty() ? "" : " : " + problem);
+      }
+    } else if (arg == "--rated-voltage") {
+      if (const auto v = optionValue()) {
+        std::string problem;
+        rated = optionQuantity(Field::U, *v, problem);
+        if (!rated)
+          error = "--rated-voltage attend une tension positive (440V), pas « " + std::string(*v) +
+                  " »" + (problem.empty() ? "" : " : " + problem);
+      }
     } else if (arg == "--csv") {
       if (const auto v = optionValue()) {
         csv = true;
@@ -94,11 +165,12 @@ ParsedArguments parseArguments(std::span<char* const> arguments) {
         else
           o.correction = CorrectionTarget{*k, 50};
       }
-    } else if (arg == "--f") {
+    } else if (arg == "--f" || arg == "--frequency") {
       if (const auto v = optionValue()) {
         frequency = optionNumber(*v);
-        if (frequency != 50.0 && frequency != 60.0)
-          error = "--f attend 50 ou 60 (Hz), pas « " + std::string(*v) + " »";
+        if (!frequency || !(*frequency > 0) || !std::isfinite(*frequency))
+          error = std::string(arg) + " attend une fréquence en Hz supérieure à 0, pas « " +
+                  std::string(*v) + " »";
       }
     } else if (arg.starts_with("-") && arg.find('=') == std::string_view::npos) {
       error = "option inconnue : " + std::string(arg);
@@ -123,18 +195,29 @@ ParsedArguments parseArguments(std::span<char* const> arguments) {
   }
   if (!error.empty()) return parsed;
 
-  if (frequency) {
-    if (!o.correction) {
-      error = "--f ne sert qu'avec --target-k";
+  for (const auto& [given, name] :
+       {std::pair{frequency.has_value(), "--f"}, std::pair{step.has_value(), "--step"},
+        std::pair{rated.has_value(), "--rated-voltage"}}) {
+    if (given && !o.correction) {
+      error = std::string(name) + " ne sert qu'avec --target-k";
       return parsed;
     }
-    o.correction->frequency = *frequency;
+  }
+  if (o.correction) {
+    if (frequency) o.correction->frequency = *frequency;
+    o.purchase = {step, rated};
+  }
+  if (ks && !o.total) {
+    error = "--ks ne sert qu'avec --total";
+    return parsed;
+  }
+  if (ks) o.ks = *ks;
+  if (o.total && !csv) {
+    error = "--total ne sert qu'avec --csv";
+    return parsed;
   }
   if (csv) {
-    if (!o.values.empty())
-      error = "--csv ne prend pas d'arguments NOM=VALEUR";
-    else if (o.json)
-      error = "--json ne sert pas avec --csv";
+    if (!o.values.empty()) error = "--csv ne prend pas d'arguments NOM=VALEUR";
     o.mode = Options::Mode::Batch;
     return parsed;
   }

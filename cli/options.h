@@ -20,6 +20,10 @@ struct Options {
   bool json = false;
   std::string csvPath;  // --csv FILE, "-" for standard input
   std::optional<CorrectionTarget> correction;
+  Purchase purchase;         // --step, --rated-voltage
+  bool engineering = false;  // --units eng: kW, kvar, kVA and µF
+  bool total = false;        // --total: the installation's total after a batch's rows
+  double ks = 1;             // --ks K: its simultaneity factor
 
   // Single calculation: the NAME=VALUE arguments in order, and what they select.
   struct Value {

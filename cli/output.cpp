@@ -1,18 +1,67 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "output.h"
 
+#include <cerrno>
+#include <optional>
+#include <string>
+
+#include "text_encoding.h"
+
 namespace ampelora::cli {
 
 bool Output::flush() {
+  if (!ok_) {
+    used_ = 0;
+    return false;
+  }
   if (used_ != 0) {
-    if (std::fwrite(buffer_.data(), 1, used_, out_) != used_) ok_ = false;
+    std::string_view bytes(buffer_.data(), used_);
+    if (encoding_ != Encoding::Utf8) {
+      // The buffer holds whole fields, so whole characters.
+      encoded_.clear();
+      for (std::size_t i = 0; i < bytes.size();) {
+        int length = utf8Length(bytes.substr(i));
+        const char32_t c = length > 0 ? decodeUtf8(bytes.substr(i), length) : U'?';
+        i += length > 0 ? static_cast<std::size_t>(length) : 1;
+        if (encoding_ == Encoding::Windows1252) {
+          const int b = toWindows1252(c);
+          encoded_.push_back(static_cast<char>(b >= 0 ? b : '?'));
+          continue;
+        }
+        const auto unit = [&](char32_t u) {
+          const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+          if (encoding_ == Encoding::Utf16LE)
+            encoded_.append({low, high});
+          else
+            encoded_.append({high, low});
+        };
+        if (c >= 0x10000) {
+          unit(0xD800 + ((c - 0x10000) >> 10));
+          unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+          unit(c);
+        }
+      }
+      bytes = encoded_;
+    }
+    if (std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size()) {
+      ok_ = false;
+      errno_ = errno;
+    }
     used_ = 0;
   }
-  if (std::fflush(out_) != 0) ok_ = false;
+  if (ok_ && std::fflush(out_) != 0) {
+    ok_ = false;
+    errno_ = errno;
+  }
   return ok_;
 }
 
-void CsvWriter::field(std::string_view text) {
+void CsvWriter::csvField(std::string_view text) {
+  if (escape_) {
+    escaped_ = printable(text, std::string::npos);
+    text = escaped_;
+  }
   // The delimiter, then the text copied as it is unless it holds a character that
   // needs quotes; then the text again, quoted, with its quotes doubled.
   char* const start = out_.room(2 * text.size() + 3);
@@ -41,8 +90,100 @@ void CsvWriter::field(std::string_view text) {
 }
 
 void CsvWriter::endRecord() {
+  if (json_) {
+    jsonRecord();
+    row_.clear();
+    return;
+  }
   out_.write("\r\n");
   first_ = true;
+}
+
+namespace {
+
+// A number as JSON writes it, from a number's text with either decimal separator; none
+// for a text that is not one.
+std::optional<std::string> jsonNumberText(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c == ',') c = '.';
+  std::size_t i = 0;
+  const auto digits = [&] {
+    const std::size_t start = i;
+    while (i < out.size() && out[i] >= '0' && out[i] <= '9') ++i;
+    return i > start;
+  };
+  if (i < out.size() && out[i] == '-') ++i;
+  if (!digits()) return std::nullopt;
+  if (i < out.size() && out[i] == '.') {
+    ++i;
+    if (!digits()) return std::nullopt;
+  }
+  if (i < out.size() && (out[i] == 'e' || out[i] == 'E')) {
+    ++i;
+    if (i < out.size() && (out[i] == '+' || out[i] == '-')) ++i;
+    if (!digits()) return std::nullopt;
+  }
+  if (i != out.size()) return std::nullopt;
+  // No leading zeros but "0" itself.
+  const std::size_t first = out[0] == '-' ? 1 : 0;
+  if (out.size() > first + 1 && out[first] == '0' && out[first + 1] != '.' &&
+      out[first + 1] != 'e' && out[first + 1] != 'E')
+    return std::nullopt;
+  return out;
+}
+
+void appendJsonString(std::string& out, std::string_view text) {
+  out += '"';
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20 || u == 0x7F) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+}  // namespace
+
+void CsvWriter::jsonRecord() {
+  if (keys_.empty()) {
+    keys_ = row_;
+    return;
+  }
+  std::string object = "{";
+  if (line_ != 0) object += "\"line\":" + std::to_string(line_);
+  if (!regime_.empty()) {
+    object += object.size() > 1 ? ",\"regime\":" : "\"regime\":";
+    appendJsonString(object, regime_);
+  }
+  for (std::size_t i = 0; i < row_.size() && i < keys_.size(); ++i) {
+    const std::string& value = row_[i];
+    const std::string& key = keys_[i];
+    // The status and message always; other fields when they hold something.
+    if (value.empty() && key != "status" && key != "message") continue;
+    if (object.size() > 1) object += ',';
+    appendJsonString(object, key);
+    object += ':';
+    const bool numeric = i >= numbers_ && i + 2 < keys_.size();
+    const std::optional<std::string> number = numeric ? jsonNumberText(value) : std::nullopt;
+    if (number)
+      object += *number;
+    else if (numeric && (value == "+Inf" || value == "-Inf"))
+      object += "null";
+    else
+      appendJsonString(object, value);
+  }
+  object += "}\n";
+  out_.write(object);
 }
 
 }  // namespace ampelora::cli

@@ -5,8 +5,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "csv_reader.h"
 
 namespace ampelora::cli {
 
@@ -32,28 +35,68 @@ class Output {
     std::memcpy(room(text.size()), text.data(), text.size());
     commit(text.size());
   }
-  // False once a write to the stream has failed.
+  // False once a write to the stream has failed; nothing is written after that.
   bool flush();
   bool ok() const { return ok_; }
+  // The errno of the failed write.
+  int error() const { return errno_; }
+
+  // The text goes out in this encoding (it is written here in UTF-8); characters that
+  // Windows-1252 lacks become '?'.
+  void setEncoding(Encoding encoding) { encoding_ = encoding; }
 
  private:
   std::FILE* out_;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
   bool ok_ = true;
+  int errno_ = 0;
+  Encoding encoding_ = Encoding::Utf8;
+  std::string encoded_;
 };
 
 class CsvWriter {
  public:
   CsvWriter(Output& out, char delimiter) : out_(out), delimiter_(delimiter) {}
 
-  void field(std::string_view text);
+  // Control characters written as \xHH, for a terminal.
+  void setEscapeControls(bool on) { escape_ = on; }
+
+  // JSON Lines instead of CSV: the first record gives the keys, and every later one is
+  // an object of its non-empty fields (status and message always), with the line and
+  // regime set before it (line 0 and an empty regime are left out). Fields from
+  // `numbers` on, but the last two, are numbers where their text is one.
+  void setJson(bool on, std::size_t numbers) {
+    json_ = on;
+    numbers_ = numbers;
+  }
+  void setRow(long line, std::string_view regime) {
+    line_ = line;
+    regime_ = regime;
+  }
+
+  void field(std::string_view text) {
+    if (json_)
+      row_.emplace_back(text);
+    else
+      csvField(text);
+  }
   void endRecord();
 
  private:
+  void csvField(std::string_view text);
+  void jsonRecord();
+
   Output& out_;
   char delimiter_;
   bool first_ = true;
+  bool escape_ = false;
+  std::string escaped_;
+  bool json_ = false;
+  std::size_t numbers_ = 0;
+  long line_ = 0;
+  std::string_view regime_;
+  std::vector<std::string> keys_, row_;
 };
 
 }  // namespace ampelora::cli

@@ -4,7 +4,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
+#include "csv_reader.h"
+#include "engine/failure.h"
 #include "engine/numtext.h"
 #include "quantities.h"
 #include "value_text.h"
@@ -13,10 +16,10 @@ namespace ampelora::cli {
 namespace {
 
 std::optional<Bank> bankOf(const HeadlessWindow& w, bool singlePhase,
-                           const CorrectionTarget& target) {
+                           const CorrectionTarget& target, const Purchase& purchase) {
   const std::optional<double> p = w.value(Field::P), q = w.value(Field::Q);
   if (!p || !q) return std::nullopt;
-  return correction({*p, *q, w.value(Field::V), w.value(Field::U), singlePhase}, target);
+  return correction({*p, *q, w.value(Field::V), w.value(Field::U), singlePhase}, target, purchase);
 }
 
 // A line "NAME = VALUE UNIT" with the names in a column `width` characters wide.
@@ -33,6 +36,42 @@ void line(std::string& out, std::string_view name, std::size_t width, std::strin
 
 }  // namespace
 
+std::string jsonString(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20 || u == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", u);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string jsonFailure(const HeadlessWindow& w, bool singlePhase, HeadlessWindow::Outcome outcome,
+                        const std::string& message) {
+  std::string out = "{\"status\":";
+  out += outcome == HeadlessWindow::Outcome::Refused ? "\"refused\"" : "\"error\"";
+  out += ",\"message\":" + jsonString(message);
+  out += singlePhase ? ",\"regime\":\"mono\"" : ",\"regime\":\"tri\"";
+  for (int i = 0; i < kFieldCount; ++i) {
+    const auto f = static_cast<Field>(i);
+    if (!w.shown(f).empty())
+      out.append(",\"").append(nameOf(f)).append("\":").append(jsonString(w.shown(f)));
+  }
+  return out + "}\n";
+}
+
+std::string jsonUsageError(const std::string& message) {
+  return "{\"status\":\"usage\",\"message\":" + jsonString(message) + "}\n";
+}
+
 std::string jsonNumber(double value) {
   if (!std::isfinite(value)) return "null";
   // Plain decimals between 1e-6 and 1e21, as JavaScript writes numbers; an exponent
@@ -47,12 +86,21 @@ std::string jsonNumber(double value) {
 }
 
 std::string textReport(const HeadlessWindow& w, bool singlePhase, const std::optional<Bank>& bank,
-                       const std::optional<CorrectionTarget>& target, char separator) {
+                       const std::optional<CorrectionTarget>& target, char separator,
+                       const Purchase& purchase, bool engineering) {
   std::string out;
   for (int i = 0; i < kFieldCount; ++i) {
     const auto f = static_cast<Field>(i);
-    if (!w.shown(f).empty()) line(out, nameOf(f), 3, w.shown(f), unitOf(f));
+    if (w.shown(f).empty()) continue;
+    const std::optional<double> v = w.value(f);
+    if (engineering && v && (f == Field::P || f == Field::Q || f == Field::S))
+      line(out, nameOf(f), 3, formatNumber(*v / 1000, separator), std::string("k") + unitOf(f));
+    else
+      line(out, nameOf(f), 3, w.shown(f), unitOf(f));
   }
+  // Powers of the bank in var and VA, or in kvar and kVA.
+  const double k = engineering ? 1e-3 : 1;
+  const std::string var = engineering ? "kvar" : "var", va = engineering ? "kVA" : "VA";
   out += singlePhase ? "Régime : monophasé\n" : "Régime : triphasé\n";
   if (!bank || !target) return out;
 
@@ -60,12 +108,21 @@ std::string textReport(const HeadlessWindow& w, bool singlePhase, const std::opt
          formatNumber(target->frequency, separator) + " Hz :";
   out += bank->needed ? "\n" : " aucune batterie de condensateurs nécessaire.\n";
   const auto microfarads = [&](double farads) { return formatNumber(farads * 1e6, separator); };
-  line(out, "Qc", 10, formatNumber(bank->Qc, separator), "var");
+  line(out, "Qc", 10, formatNumber(bank->Qc * k, separator), var);
   if (bank->C) line(out, "C", 10, microfarads(*bank->C), "µF");
   if (bank->Cstar) line(out, "C étoile", 10, microfarads(*bank->Cstar), "µF par phase");
   if (bank->Cdelta) line(out, "C triangle", 10, microfarads(*bank->Cdelta), "µF par phase");
   if (bank->needed && !bank->C && !bank->Cstar && !bank->Cdelta)
     out += "(la capacité demande la tension : donner V ou U)\n";
+  if (bank->Qrated)
+    line(out, "Qn", 10, formatNumber(*bank->Qrated * k, separator),
+         var + " sous " + formatNumber(*purchase.ratedVoltage, separator) + " V");
+  if (bank->Qstep)
+    line(out, "Qc gradins", 10, formatNumber(*bank->Qstep * k, separator),
+         var + " (gradins de " + formatNumber(*purchase.step * k, separator) + " " + var + ")");
+  if (bank->kAfter) line(out, "k après", 10, formatNumber(*bank->kAfter, separator), "");
+  if (bank->Safter) line(out, "S après", 10, formatNumber(*bank->Safter * k, separator), va);
+  if (bank->Iafter) line(out, "I après", 10, formatNumber(*bank->Iafter, separator), "A");
   return out;
 }
 
@@ -83,6 +140,11 @@ std::string jsonReport(const HeadlessWindow& w, bool singlePhase, const std::opt
     if (bank->C) out.append(",\"C\":").append(jsonNumber(*bank->C));
     if (bank->Cstar) out.append(",\"C_star\":").append(jsonNumber(*bank->Cstar));
     if (bank->Cdelta) out.append(",\"C_delta\":").append(jsonNumber(*bank->Cdelta));
+    if (bank->Qstep) out.append(",\"Qc_step\":").append(jsonNumber(*bank->Qstep));
+    if (bank->Qrated) out.append(",\"Qn\":").append(jsonNumber(*bank->Qrated));
+    if (bank->kAfter) out.append(",\"k_c\":").append(jsonNumber(*bank->kAfter));
+    if (bank->Safter) out.append(",\"S_c\":").append(jsonNumber(*bank->Safter));
+    if (bank->Iafter) out.append(",\"I_c\":").append(jsonNumber(*bank->Iafter));
   }
   out += "}\n";
   return out;
@@ -101,9 +163,8 @@ SingleResult runSingle(const Options& options, char separator) {
     const FieldText t = toFieldText(v.field, v.text, separator, texts[i]);
     if (!t.ok) {
       result.status = 2;
-      result.error = "argument « " + std::string(nameOf(v.field)) + "=" + std::string(v.text) +
-                     " » : l'unité " + std::string(t.foreignUnit) + " ne convient pas à " +
-                     nameOf(v.field);
+      result.error = "argument « " + std::string(nameOf(v.field)) + "=" + printable(v.text) +
+                     " » : " + unitProblem(v.field, t);
       return result;
     }
     inputs.push_back({v.field, texts[i]});
@@ -115,17 +176,39 @@ SingleResult runSingle(const Options& options, char separator) {
   request.factorForm = options.selection.factorForm;
   request.voltageForm = options.selection.voltageForm;
   request.inputs = inputs;
-  if (w.calculate(request) != HeadlessWindow::Outcome::Ok) {
+  const HeadlessWindow::Outcome outcome = w.calculate(request);
+  if (outcome != HeadlessWindow::Outcome::Ok) {
     result.status = 1;
     result.error = w.boxes().front().text;
+    // A text the window could not read: the argument it came from is named.
+    if (outcome == HeadlessWindow::Outcome::Error && result.error.starts_with('\'')) {
+      const std::size_t close = result.error.find("' n'est pas");
+      const std::string_view value = std::string_view(result.error).substr(1, close - 1);
+      for (std::size_t i = 0; i < inputs.size() && close != std::string::npos; ++i)
+        if (inputs[i].text == value) {
+          result.error = "argument « " + std::string(nameOf(inputs[i].field)) + "=" +
+                         printable(options.values[i].text) + " » : " + printable(result.error, 200);
+          break;
+        }
+    }
+    if (options.json) result.output = jsonFailure(w, options.singlePhase, outcome, result.error);
     return result;
   }
 
   std::optional<Bank> bank;
-  if (options.correction) bank = bankOf(w, options.singlePhase, *options.correction);
-  result.output = options.json
-                      ? jsonReport(w, options.singlePhase, bank)
-                      : textReport(w, options.singlePhase, bank, options.correction, separator);
+  if (options.correction)
+    bank = bankOf(w, options.singlePhase, *options.correction, options.purchase);
+  if (bank && bank->overflow) {
+    result.status = 1;
+    result.error = errorBoxText(FloatingPointFault(FaultKind::Overflow).what());
+    if (options.json)
+      result.output =
+          jsonFailure(w, options.singlePhase, HeadlessWindow::Outcome::Error, result.error);
+    return result;
+  }
+  result.output = options.json ? jsonReport(w, options.singlePhase, bank)
+                               : textReport(w, options.singlePhase, bank, options.correction,
+                                            separator, options.purchase, options.engineering);
   return result;
 }
 

@@ -23,8 +23,18 @@ SingleResult runSingle(const Options& options, char separator);
 
 // The pieces, for tests: the report of a calculation done in `w`.
 std::string textReport(const HeadlessWindow& w, bool singlePhase, const std::optional<Bank>& bank,
-                       const std::optional<CorrectionTarget>& target, char separator);
+                       const std::optional<CorrectionTarget>& target, char separator,
+                       const Purchase& purchase = {}, bool engineering = false);
 std::string jsonReport(const HeadlessWindow& w, bool singlePhase, const std::optional<Bank>& bank);
+
+// A JSON string of a text.
+std::string jsonString(std::string_view text);
+// The JSON object of a refusal or an error: its status, message and the fields shown
+// (as texts).
+std::string jsonFailure(const HeadlessWindow& w, bool singlePhase, HeadlessWindow::Outcome outcome,
+                        const std::string& message);
+// The JSON object of a usage error.
+std::string jsonUsageError(const std::string& message);
 
 // The shortest decimal text that reads back as the same double; "null" for an
 // infinity or NaN, which JSON cannot hold.

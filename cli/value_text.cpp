@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
+#include "csv_reader.h"
+#include "engine/numtext.h"
 #include "quantities.h"
 
 namespace ampelora::cli {
@@ -130,13 +133,133 @@ void withSeparator(std::string_view text, char separator, std::string& out) {
   if (point != comma) std::replace(out.begin(), out.end(), point ? '.' : ',', separator);
 }
 
+// The value without the blanks, no-break spaces and narrow no-break spaces that stand
+// between two digits.
+std::string_view withoutDigitGroups(std::string_view value, std::string& scratch) {
+  const auto groupAt = [&](std::size_t i) -> std::size_t {  // the separator's length
+    if (value[i] == ' ') return 1;
+    if (value.substr(i).starts_with("\u00a0")) return 2;
+    if (value.substr(i).starts_with("\u202f")) return 3;
+    return 0;
+  };
+  std::size_t i = 1;
+  for (; i + 1 < value.size(); ++i) {
+    const std::size_t g = groupAt(i);
+    if (g != 0 && isDigit(value[i - 1]) && i + g < value.size() && isDigit(value[i + g])) break;
+  }
+  if (i + 1 >= value.size()) return value;
+  scratch.clear();
+  for (std::size_t j = 0; j < value.size(); ++j) {
+    const std::size_t g = j > 0 ? groupAt(j) : 0;
+    if (g != 0 && isDigit(value[j - 1]) && j + g < value.size() && isDigit(value[j + g])) {
+      j += g - 1;
+      continue;
+    }
+    scratch.push_back(value[j]);
+  }
+  return scratch;
+}
+
+// Every unit text `f` accepts with its prefixes, for the hint.
+std::vector<std::pair<std::string, int>> unitsOf(Field f) {
+  std::vector<std::pair<std::string, int>> units;
+  for (const Unit& unit : kUnitTexts) {
+    if (!belongsTo(unit, f)) continue;
+    units.emplace_back(std::string(unit.text), 0);
+    if (unit.owner == Field::PHI) continue;  // no prefixed degrees
+    for (const Prefix& p : kPrefixes)
+      units.emplace_back(std::string(p.text) + std::string(unit.text), p.power);
+  }
+  return units;
+}
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::size_t distance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t up = row[j];
+      const std::size_t cost = a[i - 1] == b[j - 1]                 ? 0
+                               : lower(a[i - 1]) == lower(b[j - 1]) ? 0
+                                                                    : 1;
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + cost});
+      diagonal = up;
+    }
+  }
+  return row[b.size()];
+}
+
+// The unit of `f` nearest to `unit`: the same letters in another case first.
+std::string nearestUnit(Field f, std::string_view unit) {
+  std::string best;
+  std::size_t bestDistance = 3;  // no hint beyond two edits
+  for (const auto& [text, power] : unitsOf(f)) {
+    const std::size_t d = distance(unit, text);
+    if (d < bestDistance) {
+      best = text;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+// A text that may be a unit after a number: letters, µ, ° and the like, not an exponent.
+bool looksLikeUnit(std::string_view s) {
+  if (s.empty() || s.size() > 8 || s == "e" || s == "E") return false;
+  for (char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (!(u >= 0x80 || (lower(c) >= 'a' && lower(c) <= 'z'))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-FieldText toFieldText(Field f, std::string_view value, char separator, std::string& out) {
+std::string unitProblem(Field f, const FieldText& t) {
+  if (!t.foreignUnit.empty())
+    return "l'unité " + std::string(t.foreignUnit) + " ne convient pas à " + nameOf(f);
+  std::string text = "unité « " + printable(t.unknownUnit, 20) + " » inconnue pour " + nameOf(f);
+  if (!t.hint.empty())
+    text += " (" + t.hint + " ?)";
+  else if (unitOf(f)[0] == '\0')
+    text += std::string(" (") + nameOf(f) + " est sans unité)";
+  return text;
+}
+
+int unitPower(Field f, std::string_view unit, FieldText& problem) {
+  problem = {};
+  if (unit.empty()) return 0;
+  for (const auto& [text, power] : unitsOf(f))
+    if (unit == text) return power;
+  for (const Unit& u : kUnitTexts)
+    for (std::size_t p = 0; p <= kPrefixes.size(); ++p) {
+      const std::string text =
+          (p < kPrefixes.size() ? std::string(kPrefixes[p].text) : "") + std::string(u.text);
+      if (unit == text) {
+        problem.ok = false;
+        problem.foreignUnit = u.text;
+        return 0;
+      }
+    }
+  problem.ok = false;
+  problem.unknownUnit = std::string(unit);
+  problem.hint = nearestUnit(f, unit);
+  return 0;
+}
+
+FieldText toFieldText(Field f, std::string_view original, char separator, std::string& out,
+                      int defaultPower) {
+  std::string scratch;
+  const std::string_view value = withoutDigitGroups(original, scratch);
   Number n;
   int power = 0;
   std::string_view number = value;  // the value without its unit
   bool found = parsePrefixed(value, n, power);
+  bool plain = found && power == 0;  // no prefix, no unit
   if (!found) {
     for (const Unit& unit : kUnitTexts) {
       if (value.size() <= unit.text.size() || !value.ends_with(unit.text)) continue;
@@ -144,11 +267,33 @@ FieldText toFieldText(Field f, std::string_view value, char separator, std::stri
       if (!parsePrefixed(number, n, power)) continue;
       if (!belongsTo(unit, f)) {
         out.clear();
-        return {false, unit.text};
+        FieldText t;
+        t.ok = false;
+        t.foreignUnit = unit.text;
+        return t;
       }
       found = true;
       break;
     }
+  }
+  if (!found) {
+    // A number followed by a text that no unit is: named, with the nearest unit.
+    for (std::size_t k = 1; k < value.size(); ++k) {
+      Number head;
+      std::string_view unit = value.substr(k);
+      while (!unit.empty() && unit.front() == ' ') unit.remove_prefix(1);
+      while (!unit.empty() && unit.back() == ' ') unit.remove_suffix(1);
+      if (!looksLikeUnit(unit) || !parseNumber(value.substr(0, k), head)) continue;
+      out.clear();
+      FieldText t;
+      t.ok = false;
+      t.unknownUnit = std::string(unit);
+      t.hint = nearestUnit(f, unit);
+      return t;
+    }
+  }
+  if (plain && defaultPower != 0) {
+    power = defaultPower;
   }
   if (found && power != 0) {
     shifted(n, power, separator, out);
@@ -158,6 +303,16 @@ FieldText toFieldText(Field f, std::string_view value, char separator, std::stri
     withSeparator(found ? number : value, separator, out);
   }
   return {};
+}
+
+std::optional<double> plainNumber(std::string_view text) {
+  std::string scratch;
+  std::string t(withoutDigitGroups(text, scratch));
+  std::replace(t.begin(), t.end(), ',', '.');
+  const ReadResult r = readNumber(t, '.');
+  if (r.status != ReadStatus::Ok || t.find_first_not_of(' ') == std::string::npos)
+    return std::nullopt;
+  return r.value;
 }
 
 }  // namespace ampelora::cli

@@ -42,8 +42,8 @@ TEST(Batch, WritesWhatTheWindowShowsForEachRow) {
   EXPECT_EQ(r.out, kHeader +
                        "3000,4000,5000,53.130102,0.6,0.8,1.3333333,10,166.66667,288.67513,ok,\r\n"
                        "0,0,,,,,,10,,,refused,P et Q doivent être différents de 0 !\r\n"
-                       "3000,abc,,,,,,10,,,error,'abc' n'est pas une valeur en virgule flottante "
-                       "correcte.\r\n");
+                       "3000,abc,,,,,,10,,,error,\"ligne 4, colonne « Q » : 'abc' n'est pas une "
+                       "valeur en virgule flottante correcte.\"\r\n");
   EXPECT_EQ(r.err, "");
 }
 
@@ -71,13 +71,14 @@ TEST(Batch, BadRowsAreRowErrorsWithTheirLineAndTheBatchGoesOn) {
       "P,k,U,regime\n1,2\n\n1,0.8,400,bi\n1,0.8,400,mono\n15kVA,0.8,400,\n"
       "\"1,5\",0.8,400,tri\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out,
-            "P,Q,S,phi,k,sin,tan,I,V,U,status,message\r\n"
-            ",,,,,,,,,,error,ligne 2 : 2 champ(s) au lieu de 4\r\n"
-            ",,,,,,,,,,error,ligne 4 : régime « bi » inconnu (mono ou tri)\r\n"
-            ",,,,,,,,,,error,ligne 5 : U n'existe pas en monophasé (donner V)\r\n"
-            ",,,,,,,,,,error,ligne 6 : l'unité VA ne convient pas à P\r\n"
-            "1.5,1.125,1.875,36.869898,0.8,0.6,0.75,0.0027063294,230.94011,400,ok,\r\n");
+  EXPECT_EQ(
+      r.out,
+      "P,Q,S,phi,k,sin,tan,I,V,U,status,message\r\n"
+      ",,,,,,,,,,error,ligne 2 : 2 champ(s) au lieu de 4\r\n"
+      ",,,,,,,,,,error,\"ligne 4, colonne « regime » : régime « bi » inconnu (mono ou tri)\"\r\n"
+      ",,,,,,,,,,error,\"ligne 5, colonne « U » : U n'existe pas en monophasé (donner V)\"\r\n"
+      ",,,,,,,,,,error,\"ligne 6, colonne « P » : l'unité VA ne convient pas à P\"\r\n"
+      "1.5,1.125,1.875,36.869898,0.8,0.6,0.75,0.0027063294,230.94011,400,ok,\r\n");
 }
 
 TEST(Batch, AQuoteLeftOpenIsReportedOnItsLine) {
@@ -92,8 +93,8 @@ TEST(Batch, MessagesHoldingTheDelimiterAreQuoted) {
   const BatchRun r = batch("P,Q\n\"1,5\",x\"y\n");
   EXPECT_EQ(r.out,
             "P,Q,S,phi,k,sin,tan,I,V,U,status,message\r\n"
-            "1.5,\"x\"\"y\",,,,,,,,,error,\"'x\"\"y' n'est pas une valeur en virgule "
-            "flottante correcte.\"\r\n");
+            "1.5,\"x\"\"y\",,,,,,,,,error,\"ligne 2, colonne « Q » : 'x\"\"y' n'est pas une "
+            "valeur en virgule flottante correcte.\"\r\n");
 }
 
 TEST(Batch, CorrectionColumnsFollowU) {
@@ -106,15 +107,15 @@ TEST(Batch, CorrectionColumnsFollowU) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(
       r.out,
-      "P;Q;S;phi;k;sin;tan;I;V;U;Qc;C;C_star;C_delta;status;message\r\n"
+      "P;Q;S;phi;k;sin;tan;I;V;U;Qc;C;C_star;C_delta;k_c;S_c;I_c;status;message\r\n"
       "100000;75000;125000;36,869898;0,8;0,6;0,75;180,42196;230,94011;400;42131,589;;0,00083818134;"
-      "0,00027939378;ok;\r\n"
+      "0,00027939378;0,95;105263,16;151,93428;ok;\r\n"
       "100000;75000;125000;36,869898;0,8;0,6;0,75;180,42196;230,94011;400;42131,589;;0,00083818134;"
-      "0,00027939378;ok;\r\n"
+      "0,00027939378;0,95;105263,16;151,93428;ok;\r\n"
       "100000;14249,228;101010,1;8,1096145;0,99;0,14106736;0,14249228;145,79552;230,94011;400;0;;"
-      "0;0;ok;\r\n"
-      ";;;;;;;;;;;;;;error;ligne 5 : U n'existe pas en monophasé (donner V)\r\n"
-      "0;;;;0,8;;;;;400;;;;;refused;P doit être différente de 0 W !\r\n");
+      "0;0;0,99;101010,1;145,79552;ok;\r\n"
+      ";;;;;;;;;;;;;;;;;error;ligne 5, colonne « U » : U n'existe pas en monophasé (donner V)\r\n"
+      "0;;;;0,8;;;;;400;;;;;;;;refused;P doit être différente de 0 W !\r\n");
 }
 
 class HeaderErrors : public ::testing::TestWithParam<std::string> {};
@@ -127,9 +128,9 @@ TEST_P(HeaderErrors, ExitWithTwoAndNoOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Headers, HeaderErrors,
-                         ::testing::Values("", "\n\n", "P,Q,S\n1,2,3\n", "P,X\n", "P,P,Q\n",
-                                           "P,k,phi\n", "P,Q,regime,regime\n", "P\n1\n",
-                                           "P,Q,V,U\n"));
+                         ::testing::Values("", "\n\n", "P,X\n", "P,P,Q\n", "P,Q,regime,regime\n",
+                                           "P\n1\n", "P (kVA),Q\n", "Q,k (V)\n", "X,Y\n1,2\n",
+                                           "P,Q,ku,KU\n"));
 
 TEST(Batch, TheRegimeOptionAppliesToRowsWithoutTheirOwn) {
   BatchOptions options;

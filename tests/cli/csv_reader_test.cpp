@@ -121,5 +121,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, CsvReaderTest,
                                   std::to_string(std::get<1>(test.param));
                          });
 
+// A CRLF inside quotes is one line break wherever the reader's buffer splits it.
+TEST(CsvReader, ACrlfSplitByARefillCountsOnce) {
+  const std::string text = "P,Q\r\n\"a\r\nb\r\nc\",2\r\n3,4\r\n";
+  for (std::size_t size = 8; size <= 24; ++size) {
+    const Read read = readAll(text, size);
+    ASSERT_EQ(read.records.size(), 3u) << size;
+    EXPECT_EQ(read.records[1].line, 2) << size;
+    EXPECT_EQ(read.records[2].line, 5) << "buffer of " << size;
+  }
+}
+
+// The text handed out is UTF-8 whatever the input's encoding, including characters split
+// by a refill; a NUL stops the reading as not text.
+TEST(CsvReader, DecodesEveryEncodingAcrossRefills) {
+  const std::string utf16 = std::string(
+      "\xFF\xFEP\0;\0\xE9\0\n\0"
+      "1\0;\0\x3D\xD8\x00\xDE\n\0",
+      20);
+  const std::string cp1252 = "P;\xE9\n1;\x80\n";
+  const std::string utf8 = "P;\xC3\xA9\n1;\xE2\x82\xAC\n";
+  const std::string lateLatin1 = "P;e\n1;2\n\xE9;3\n";
+  for (std::size_t size : {std::size_t{8}, std::size_t{9}, std::size_t{1} << 16}) {
+    EXPECT_EQ(readAll(utf16, size).records[1].fields[1], "\xF0\x9F\x98\x80") << size;
+    EXPECT_EQ(readAll(utf16, size).records[0].fields[1], "\xC3\xA9");
+    EXPECT_EQ(readAll(cp1252, size).records[1].fields[1], "\xE2\x82\xAC");
+    EXPECT_EQ(readAll(utf8, size).records[1].fields[1], "\xE2\x82\xAC");
+    EXPECT_EQ(readAll(lateLatin1, size).records.back().fields[0], "\xC3\xA9");
+  }
+  const std::string nul = std::string("P,Q\n1,2\n3\0,4\n", 13);
+  std::FILE* in = fmemopen(const_cast<char*>(nul.data()), nul.size(), "rb");
+  CsvReader reader(in);
+  while (reader.next()) {
+  }
+  EXPECT_TRUE(reader.notText());
+  std::fclose(in);
+}
+
 }  // namespace
 }  // namespace ampelora::cli

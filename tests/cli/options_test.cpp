@@ -93,10 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"--target-k", "1.01", "P=1", "Q=1"},
                       std::vector<std::string>{"--target-k", "x", "P=1", "Q=1"},
                       std::vector<std::string>{"--target-k"},
-                      std::vector<std::string>{"--target-k", "0.9", "--f", "55", "P=1", "Q=1"},
+                      std::vector<std::string>{"--target-k", "0.9", "--f", "0", "P=1", "Q=1"},
                       std::vector<std::string>{"--f", "60", "P=1", "Q=1"},
                       std::vector<std::string>{"--csv", "a.csv", "P=1"},
-                      std::vector<std::string>{"--csv", "a.csv", "--json"},
                       std::vector<std::string>{"--frobnicate", "P=1", "Q=1"},
                       std::vector<std::string>{"-x"}));
 
@@ -104,6 +103,61 @@ TEST(Options, HelpAndVersionWinOverEverythingElse) {
   EXPECT_EQ(parse({"P=1", "--help"}).options.mode, Options::Mode::Help);
   EXPECT_EQ(parse({"--version", "nonsense"}).options.mode, Options::Mode::Version);
 }
+
+}  // namespace
+}  // namespace ampelora::cli
+
+namespace ampelora::cli {
+namespace {
+
+TEST(Options, ReadTheBankAsBoughtTheTotalAndAnyFrequency) {
+  ParsedArguments p = parse({"--target-k", "0,95", "--frequency", "16,7", "--step", "2,5kvar",
+                             "--rated-voltage=0,44kV", "--total", "--ks", "0,8", "--csv", "-"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.options.correction->frequency, 16.7);
+  EXPECT_EQ(p.options.purchase.step, 2500);
+  EXPECT_EQ(p.options.purchase.ratedVoltage, 440);
+  EXPECT_TRUE(p.options.total);
+  EXPECT_EQ(p.options.ks, 0.8);
+  p = parse({"--target-k", "0.9", "--f", "400", "--step", "12 500", "P=1", "Q=1"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.options.correction->frequency, 400);
+  EXPECT_EQ(p.options.purchase.step, 12500);
+}
+
+struct NamedError {
+  std::vector<std::string> args;
+  const char* error;
+};
+
+class ArgumentErrors : public ::testing::TestWithParam<NamedError> {};
+
+TEST_P(ArgumentErrors, NameTheArgument) {
+  EXPECT_EQ(parse(GetParam().args).error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ArgumentErrors,
+    ::testing::Values(
+        NamedError{{"--mono=0", "P=1", "Q=1"}, "l'option --mono ne prend pas de valeur"},
+        NamedError{{"--tri=no", "P=1", "Q=1"}, "l'option --tri ne prend pas de valeur"},
+        NamedError{{"--json=x", "P=1", "Q=1"}, "l'option --json ne prend pas de valeur"},
+        NamedError{{"--total=1", "--csv", "-"}, "l'option --total ne prend pas de valeur"},
+        NamedError{{"--help=1"}, "l'option --help ne prend pas de valeur"},
+        NamedError{{"--target-k", "0.9", "--step", "5kW", "P=1", "Q=1"},
+                   "--step attend une puissance réactive positive (5kvar), pas « 5kW » : l'unité "
+                   "W ne convient pas à Q"},
+        NamedError{{"--target-k", "0.9", "--step", "0", "P=1", "Q=1"},
+                   "--step attend une puissance réactive positive (5kvar), pas « 0 »"},
+        NamedError{{"--step", "5kvar", "P=1", "Q=1"}, "--step ne sert qu'avec --target-k"},
+        NamedError{{"--rated-voltage", "440", "P=1", "Q=1"},
+                   "--rated-voltage ne sert qu'avec --target-k"},
+        NamedError{{"--target-k", "0.9", "--frequency", "-50", "P=1", "Q=1"},
+                   "--frequency attend une fréquence en Hz supérieure à 0, pas « -50 »"},
+        NamedError{{"--ks", "0.8", "--csv", "-"}, "--ks ne sert qu'avec --total"},
+        NamedError{{"--total", "--ks", "1.5", "--csv", "-"},
+                   "--ks attend un facteur de simultanéité 0 < K <= 1, pas « 1.5 »"},
+        NamedError{{"--total", "P=1", "Q=1"}, "--total ne sert qu'avec --csv"}));
 
 }  // namespace
 }  // namespace ampelora::cli

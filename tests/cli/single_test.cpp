@@ -141,14 +141,65 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{{"P=0", "Q=0"}, 1, "P et Q doivent être différents de 0 !"},
         StatusCase{{"P=1", "k=1.5"}, 1, "|k| doit être inférieur à 1 !"},
         StatusCase{
-            {"P=abc", "Q=1"}, 1, "'abc' n'est pas une valeur en virgule flottante correcte."},
-        StatusCase{{"P=", "Q=1"}, 1, "'' n'est pas une valeur en virgule flottante correcte."},
+            {"P=abc", "Q=1"},
+            1,
+            "argument « P=abc » : 'abc' n'est pas une valeur en virgule flottante correcte."},
+        StatusCase{{"P=", "Q=1"},
+                   1,
+                   "argument « P= » : '' n'est pas une valeur en virgule flottante correcte."},
         // The text as typed into the window, in its separator.
-        StatusCase{
-            {"P=1.5.5", "Q=1"}, 1, "'1,5,5' n'est pas une valeur en virgule flottante correcte."},
+        StatusCase{{"P=1.5.5", "Q=1"},
+                   1,
+                   "argument « P=1.5.5 » : '1,5,5' n'est pas une valeur en virgule flottante "
+                   "correcte."},
         StatusCase{{"P=1e500", "Q=1"}, 1, "Débordement en virgule flottante."},
         StatusCase{{"P=15kVA", "Q=1"}, 2, "argument « P=15kVA » : l'unité VA ne convient pas à P"},
         StatusCase{{"P=1.5", "Q=2kvar"}, 0, ""}));
+
+}  // namespace
+}  // namespace ampelora::cli
+
+namespace ampelora::cli {
+namespace {
+
+TEST(Single, TheBankAsBoughtAndTheLoadOnceCorrected) {
+  // 100 kW, k 0,8, 400 V to k 0,95: Qc = 42131,589 var; Qn = Qc (440/400)^2 = 50979,223
+  // var, bought as 11 steps of 5 kvar at 440 V, 45454,545 var at 400 V: Q = 29545,455 var,
+  // k = 0,95901771, S = 104273,36 VA, I = 150,50563 A.
+  const SingleResult r = run({"P=100kW", "k=0,8", "U=400V", "--target-k", "0,95", "--step", "5kvar",
+                              "--rated-voltage", "440V"},
+                             ',');
+  ASSERT_EQ(r.status, 0) << r.error;
+  EXPECT_NE(r.output.find("C triangle = 279,39378 µF par phase\n"
+                          "Qn         = 50979,223 var sous 440 V\n"
+                          "Qc gradins = 55000 var (gradins de 5000 var)\n"
+                          "k après    = 0,95901771\n"
+                          "S après    = 104273,36 VA\n"
+                          "I après    = 150,50563 A\n"),
+            std::string::npos)
+      << r.output;
+}
+
+TEST(Single, WithJsonARefusalOrAnErrorIsAnObjectToo) {
+  SingleResult r = run({"--json", "P=0", "Q=0"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.output,
+            "{\"status\":\"refused\",\"message\":\"P et Q doivent être différents de 0 !\","
+            "\"regime\":\"tri\",\"P\":\"0\",\"Q\":\"0\"}\n");
+  r = run({"--json", "P=1", "Q=1", "V=1e-200", "--mono", "--target-k", "0.95"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.output.starts_with(
+      "{\"status\":\"error\",\"message\":\"Débordement en virgule flottante.\""))
+      << r.output;
+  EXPECT_EQ(jsonUsageError("l'option --mono ne prend pas de valeur"),
+            "{\"status\":\"usage\",\"message\":\"l'option --mono ne prend pas de valeur\"}\n");
+}
+
+TEST(Single, NoBankCapacitanceIsNanWhenNoBankIsNeeded) {
+  const SingleResult r = run({"P=1", "Q=-1", "V=1e-200", "--mono", "--target-k", "0.95"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.output.find("C          = 0 µF\n"), std::string::npos) << r.output;
+}
 
 }  // namespace
 }  // namespace ampelora::cli

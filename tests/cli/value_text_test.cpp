@@ -82,10 +82,69 @@ INSTANTIATE_TEST_SUITE_P(
 // Not numbers: typed as they are, for the window's conversion error to quote.
 INSTANTIATE_TEST_SUITE_P(NotNumbers, FieldTextTest,
                          ::testing::Values(Case{P, "abc", '.', "abc"}, Case{P, "", '.', ""},
-                                           Case{P, "kW", '.', "kW"}, Case{P, "15x", '.', "15x"},
-                                           Case{P, "1,5x", '.', "1.5x"},
-                                           Case{V, "230v", '.', "230v"},
+                                           Case{P, "kW", '.', "kW"}, Case{P, "1e", '.', "1e"},
+                                           Case{P, "12.5.", '.', "12.5."},
                                            Case{P, "1e5000", '.', "1e5000"}));
+
+// A number followed by what no quantity's unit is: the unit is named, with the nearest
+// unit of the quantity as a hint.
+struct UnknownCase {
+  Field field;
+  const char* value;
+  const char* message;
+};
+
+class UnknownUnits : public ::testing::TestWithParam<UnknownCase> {};
+
+TEST_P(UnknownUnits, AreNamedWithAHint) {
+  const UnknownCase& c = GetParam();
+  std::string out = "left over";
+  const FieldText t = toFieldText(c.field, c.value, '.', out);
+  EXPECT_FALSE(t.ok);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(unitProblem(c.field, t), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnknownUnits,
+    ::testing::Values(UnknownCase{P, "15KW", "unité « KW » inconnue pour P (kW ?)"},
+                      UnknownCase{Q, "9kVar", "unité « kVar » inconnue pour Q (kvar ?)"},
+                      UnknownCase{V, "230v", "unité « v » inconnue pour V (V ?)"},
+                      UnknownCase{P, "1,5 kWh", "unité « kWh » inconnue pour P (kW ?)"},
+                      UnknownCase{P, "15x", "unité « x » inconnue pour P (W ?)"},
+                      UnknownCase{K, "0.8pu", "unité « pu » inconnue pour k (k est sans unité)"},
+                      UnknownCase{S, "3 zorglub", "unité « zorglub » inconnue pour S"}));
+
+// Digit groups (blank, no-break space, narrow no-break space) go; a header's unit
+// scales a plain number, and the cell's own prefix or unit wins over it.
+struct GroupCase {
+  Field field;
+  const char* value;
+  int headerPower;
+  const char* typed;
+};
+
+class DigitGroupsAndHeaderUnits : public ::testing::TestWithParam<GroupCase> {};
+
+TEST_P(DigitGroupsAndHeaderUnits, GiveTheFieldText) {
+  const GroupCase& c = GetParam();
+  std::string out;
+  const FieldText t = toFieldText(c.field, c.value, ',', out, c.headerPower);
+  EXPECT_TRUE(t.ok);
+  EXPECT_EQ(out, c.typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DigitGroupsAndHeaderUnits,
+    ::testing::Values(GroupCase{P, "15 000", 0, "15000"},
+                      GroupCase{P, "15\u00a0000,5", 0, "15000,5"},
+                      GroupCase{P, "1\u202f500\u202f000", 0, "1500000"},
+                      GroupCase{P, "15 000 kW", 0, "15000000"},
+                      // A blank not between digits stays, for the window to judge.
+                      GroupCase{P, "15 ,5", 0, "15 ,5"}, GroupCase{P, " 15", 0, " 15"},
+                      GroupCase{P, "5,5", 3, "5500"}, GroupCase{P, "15 000", 3, "15000000"},
+                      GroupCase{P, "500W", 3, "500"}, GroupCase{P, "2M", 3, "2000000"},
+                      GroupCase{U, "0,4", 3, "400"}, GroupCase{I, "250", -3, "0,25"}));
 
 }  // namespace
 }  // namespace ampelora::cli

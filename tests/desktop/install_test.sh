@@ -34,6 +34,8 @@ expected=(
   share/man/man1/ampelora-calc.1.gz
   share/doc/ampelora/copyright
   share/doc/ampelora/changelog.gz
+  share/doc/ampelora/examples/charges.csv
+  share/doc/ampelora/examples/charges-bilan.csv
   "share/metainfo/$id.metainfo.xml"
 )
 for s in "${sizes[@]}"; do expected+=("share/icons/hicolor/${s}x${s}/apps/$id.png"); done

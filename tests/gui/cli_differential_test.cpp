@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <array>
@@ -51,9 +52,19 @@ const InputSet kInputs[] = {
   {"s_below_p",  {"5000", "-4000", "3000", "400", "-0.5", "-1", "-2", "-1", "0", "0"}},
   {"large",      {"123456789", "98765432.1", "2e8", "45", "0.70710678", "0.70710678", "1", "1234.5678", "99999999.5", "0.00009"}},
   {"overflow",   {"1e308", "1e308", "1e308", "1e500", "1e-320", "1e-500", "1e308", "1e-308", "1e308", "1e308"}},
-  {"unreadable", {"abc", "", " ", "1e", "-", "e5", "1 000", "12.5.", "x", " 7 "}},
+  // Not "", " " or "1 000": the command line reads an empty cell as an unknown quantity
+  // and blanks between digits as digit groups, where the window refuses the text.
+  {"unreadable", {"abc", "--", "+", "1e", "-", "e5", "1  000", "12.5.", "x", " 7 "}},
 };
 // clang-format on
+
+// The program's message less the place it names ("ligne 3, colonne « P » : ",
+// "argument « P=abc » : "), which the window has no word for.
+QString withoutPlace(const QString& message) {
+  static const QRegularExpression place(
+      QStringLiteral("^(ligne \\d+(, colonne « [^»]* »)?|argument « [^»]* ») : "));
+  return QString(message).remove(place);
+}
 
 struct Shown {
   QStringList fields;  // the ten texts
@@ -230,7 +241,9 @@ class CliDifferential : public QObject, testing::WindowFixture {
         QVERIFY2(row[f] == shown.fields[f],
                  qPrintable(QString("%1, %2: program %3, window %4")
                                 .arg(in.name, kNames[f], row[f], shown.fields[f])));
-      QVERIFY2(row[10] == shown.status && row[11] == shown.message,
+      QVERIFY2(row[10] == shown.status &&
+                   (shown.status == "error" ? withoutPlace(row[11]) : row[11]) == shown.message &&
+                   (shown.status != "error" || row[11].startsWith("ligne ")),
                qPrintable(QString("%1: program %2 \"%3\", window %4 \"%5\"")
                               .arg(in.name, row[10], row[11], shown.status, shown.message)));
       allOk = allOk && shown.status == "ok";
@@ -262,7 +275,7 @@ class CliDifferential : public QObject, testing::WindowFixture {
       if (shown.status != "ok") {
         QVERIFY2(p->exitCode() == 1, qPrintable(where));
         QVERIFY2(out.isEmpty(), qPrintable(where + ": " + out));
-        QVERIFY2(err == shown.message + "\n",
+        QVERIFY2(withoutPlace(err) == shown.message + "\n",
                  qPrintable(
                      QString("%1: program \"%2\", window \"%3\"").arg(where, err, shown.message)));
         continue;
