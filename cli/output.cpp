@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "single.h"
 #include "text_encoding.h"
 
 namespace ampelora::cli {
@@ -133,24 +134,7 @@ std::optional<std::string> jsonNumberText(std::string_view text) {
   return out;
 }
 
-void appendJsonString(std::string& out, std::string_view text) {
-  out += '"';
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20 || u == 0x7F) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
+void appendJsonString(std::string& out, std::string_view text) { out += jsonString(text); }
 
 }  // namespace
 

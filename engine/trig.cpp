@@ -248,12 +248,17 @@ DD arcTangentFast(DD t) {
 constexpr double kArcTangentFastError = 0x1p-59;
 
 // The double nearest an angle: `transform` (the identity, or pi minus) applied to the
-// arc tangent of t, by the fast evaluation where its rounding is certain.
+// arc tangent of num / den (both >= 0), by the fast evaluation where its rounding is
+// certain. One division: the smaller over the larger, and pi/2 minus its arc tangent
+// where num is the larger.
 template <class Transform>
-double angleOf(DD t, Transform transform) {
+double angleOf(DD num, DD den, Transform transform) {
+  const bool inverted = num.hi > den.hi;
+  const DD t = inverted ? den / num : num / den;
+  const auto finish = [&](DD a) { return transform(inverted ? kPiOver2 - a : a); };
   double result;
-  if (roundsSafely(transform(arcTangentFast(t)), kArcTangentFastError, result)) return result;
-  return rounded(transform(arcTangentOf(t)));
+  if (roundsSafely(finish(arcTangentFast(t)), kArcTangentFastError, result)) return result;
+  return rounded(finish(arcTangentOf(t)));
 }
 
 // sqrt(1 - a^2) for 0 <= a <= 1, from the exact 1 - a and 1 + a.
@@ -298,16 +303,23 @@ double tangent(double x) {
   if (std::fabs(x) < kTiny) return x;
   if (std::fabs(x) > kLargest) return std::tan(x);
   const Reduced r = reduce(x);
+  const bool even = r.quadrant % 2 == 0;
+  // The quotient's relative error is at most the sum of its terms' and the division's.
+  const DD sFast = sinFast(r.y);
+  const DD cFast = cosFast(r.y);
+  double result;
+  if (roundsSafely(even ? sFast / cFast : -(cFast / sFast), 2 * kSinFastError, result))
+    return result;
   const DD s = sinTaylor(r.y);
   const DD c = cosTaylor(r.y);
-  return rounded(r.quadrant % 2 == 0 ? s / c : -(c / s));
+  return rounded(even ? s / c : -(c / s));
 }
 
 double arcTangent(double x) {
   if (std::isnan(x) || std::fabs(x) < kTiny) return x;
   // Beyond 2^60, pi/2 - 1/x rounds to the double nearest pi/2.
   if (std::fabs(x) > 0x1p60) return std::copysign(kPiOver2Hi, x);
-  const double angle = angleOf(DD{std::fabs(x), 0}, [](DD a) { return a; });
+  const double angle = angleOf(DD{std::fabs(x), 0}, DD{1, 0}, [](DD a) { return a; });
   return std::copysign(angle, x);
 }
 
@@ -315,8 +327,7 @@ double arcSine(double x) {
   if (std::isnan(x) || std::fabs(x) > 1) return std::numeric_limits<double>::quiet_NaN();
   if (std::fabs(x) < kTiny) return x;
   const double a = std::fabs(x);
-  const double angle =
-      a == 1 ? kPiOver2Hi : angleOf(DD{a, 0} / cofactor(a), [](DD b) { return b; });
+  const double angle = a == 1 ? kPiOver2Hi : angleOf(DD{a, 0}, cofactor(a), [](DD b) { return b; });
   return std::copysign(angle, x);
 }
 
@@ -328,7 +339,7 @@ double arcCosine(double x) {
   if (std::fabs(x) < kTiny) return rounded(kPiOver2 - DD{x, 0});
   const double a = std::fabs(x);
   const bool obtuse = x < 0;
-  return angleOf(cofactor(a) / DD{a, 0}, [obtuse](DD b) { return obtuse ? kPi - b : b; });
+  return angleOf(cofactor(a), DD{a, 0}, [obtuse](DD b) { return obtuse ? kPi - b : b; });
 }
 
 }  // namespace ampelora::fp
