@@ -33,7 +33,7 @@ enum : unsigned { kDisabled = 1, kReadOnly = 2, kChecked = 4, kInput = 8 };
 
 enum class Kind : std::uint8_t { GroupBox, Label, Edit, RadioButton, Button };
 
-struct ControlSpec {
+struct ControlRow {
   Kind kind;
   const char* name;
   const char* parent;
@@ -48,7 +48,7 @@ inline constexpr char kWebAddressName[] = "Label1";
 // Every control of the client area, each after its parent and its earlier siblings in
 // tab order, so the table order is the tab order of the window.
 // clang-format off
-inline constexpr ControlSpec kControls[] = {
+inline constexpr ControlRow kControls[] = {
   {Kind::Label,       "Label1",         "GroupBox1",    16, 304, 299,  16, "https://ampelora.example.org", 0},
   {Kind::GroupBox,    "GroupBoxI",      "GroupBox1",   328, 200, 313,  57, "Courant efficace de ligne", kDisabled},
   {Kind::Label,       "LabelI",         "GroupBoxI",    40,  24,  19,  13, "I (A)", 0},
@@ -98,12 +98,12 @@ inline constexpr FieldCaption kFieldCaptions[] = {
 // The menu bar and its two menus, in order; each menu holds the items from `first` to
 // `last` in item order.
 inline constexpr char kMenuBarName[] = "MainMenu1";
-struct MenuSpec {
+struct MenuRow {
   const char* name;
   const char* caption;
   Item first, last;
 };
-inline constexpr MenuSpec kMenus[] = {
+inline constexpr MenuRow kMenus[] = {
     {"sdfgf1", "Configuration", Item::PQ1, Item::IVk1},
     {"Rgime1", "Régime", Item::monophas1, Item::triphas1},
 };
@@ -128,7 +128,7 @@ inline constexpr Item kCheckedItems[] = {Item::PQ1, Item::triphas1};
 inline constexpr const char* caption(Item i) { return kItemCaptions[static_cast<std::size_t>(i)]; }
 
 // The position of a control's row in the table, by object name; -1 for a name not in it.
-constexpr int rowOf(std::string_view name) {
+constexpr int rowIndex(std::string_view name) {
   for (std::size_t i = 0; i < std::size(kControls); ++i)
     if (name == kControls[i].name) return static_cast<int>(i);
   return -1;
@@ -136,15 +136,15 @@ constexpr int rowOf(std::string_view name) {
 
 // The row of a field, group box or radio button.
 template <class Control>
-constexpr const ControlSpec& spec(Control c) {
-  return kControls[static_cast<std::size_t>(rowOf(objectName(c)))];
+constexpr const ControlRow& rowFor(Control c) {
+  return kControls[static_cast<std::size_t>(rowIndex(objectName(c)))];
 }
 
 namespace detail {
 template <std::size_t N>
 constexpr bool allInTable(const std::array<const char*, N>& names, Kind kind) {
   for (const char* name : names)
-    if (rowOf(name) < 0 || kControls[static_cast<std::size_t>(rowOf(name))].kind != kind)
+    if (rowIndex(name) < 0 || kControls[static_cast<std::size_t>(rowIndex(name))].kind != kind)
       return false;
   return true;
 }

@@ -44,22 +44,22 @@ double storedValue(const Store& s, Field f) {
 
 HeadlessWindow::HeadlessWindow() {
   for (Field f : kAllFields) {
-    const controls::ControlSpec& spec = controls::spec(f);
+    const controls::ControlRow& row = controls::rowFor(f);
     FieldState& state = edit(f);
-    state.text = spec.caption;
-    state.readOnly = spec.state & controls::kReadOnly;
-    state.enabled = !(spec.state & controls::kDisabled);
-    if (spec.state & controls::kInput) {
+    state.text = row.caption;
+    state.readOnly = row.state & controls::kReadOnly;
+    state.enabled = !(row.state & controls::kDisabled);
+    if (row.state & controls::kInput) {
       state.background = kYellow;
       state.foreground = kBlue;
     }
   }
   for (int g = 0; g < kGroupCount; ++g)
-    groups_[g] = !(controls::spec(static_cast<Group>(g)).state & controls::kDisabled);
+    groups_[g] = !(controls::rowFor(static_cast<Group>(g)).state & controls::kDisabled);
   for (int r = 0; r < kRadioCount; ++r) {
-    const controls::ControlSpec& spec = controls::spec(static_cast<Radio>(r));
-    radios_[r].checked = spec.state & controls::kChecked;
-    radios_[r].enabled = !(spec.state & controls::kDisabled);
+    const controls::ControlRow& row = controls::rowFor(static_cast<Radio>(r));
+    radios_[r].checked = row.state & controls::kChecked;
+    radios_[r].enabled = !(row.state & controls::kDisabled);
   }
   for (Item i : controls::kCheckedItems) items_[index(i)] = true;
 }

@@ -46,8 +46,8 @@ std::array<T*, N> findAll(const QWidget* root, const std::array<const char*, N>&
 }
 
 // Creates the control of a table row in its initial state, at its place.
-QWidget* createControl(const controls::ControlSpec& control, QWidget* parent,
-                       const QFont& fieldFont, const QColor& infoBackground) {
+QWidget* createControl(const controls::ControlRow& control, QWidget* parent, const QFont& fieldFont,
+                       const QColor& infoBackground) {
   const QString caption = QString::fromUtf8(control.caption);
   const QRect geometry(control.left, control.top, control.width, control.height);
   switch (control.kind) {
@@ -131,12 +131,12 @@ void MainWindow::buildMenu() {
   menuPalette.setResolveMask(~QPalette::ResolveMask{0});
   bar->setPalette(menuPalette);
 
-  for (const controls::MenuSpec& spec : controls::kMenus) {
-    QMenu* menu = bar->addMenu(QString::fromUtf8(spec.caption));
-    menu->setObjectName(QLatin1String(spec.name));
+  for (const controls::MenuRow& entry : controls::kMenus) {
+    QMenu* menu = bar->addMenu(QString::fromUtf8(entry.caption));
+    menu->setObjectName(QLatin1String(entry.name));
     // Its check marks are drawn the classic way: a mark on the checked item only.
     menu->setStyle(ClassicStyle::instance());
-    for (auto i = static_cast<int>(spec.first); i <= static_cast<int>(spec.last); ++i) {
+    for (auto i = static_cast<int>(entry.first); i <= static_cast<int>(entry.last); ++i) {
       const auto item = static_cast<Item>(i);
       QAction* action = menu->addAction(QString::fromUtf8(controls::caption(item)));
       action->setObjectName(QLatin1String(ampelora::objectName(item)));
@@ -144,7 +144,7 @@ void MainWindow::buildMenu() {
       action->setCheckable(true);
       controls_.items[static_cast<std::size_t>(i)] = action;
     }
-    if (spec.first == Item::PQ1) controls_.configurationMenu = menu;
+    if (entry.first == Item::PQ1) controls_.configurationMenu = menu;
   }
   for (Item i : controls::kCheckedItems)
     controls_.items[static_cast<std::size_t>(i)]->setChecked(true);
@@ -160,7 +160,7 @@ void MainWindow::buildControls(const look::Colours& colours) {
   const QFont fieldFont = look::sansFont(controls::kFieldFontPixels, true);
   const QColor infoBackground = colours.group;
   QWidget* previous = nullptr;  // the previous control that takes focus
-  for (const controls::ControlSpec& control : controls::kControls) {
+  for (const controls::ControlRow& control : controls::kControls) {
     QWidget* parent = control.parent == std::string_view(controls::kClientName)
                           ? client
                           : client->findChild<QWidget*>(QLatin1String(control.parent));

@@ -1,38 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Batches end to end in memory: CSV in, CSV out, exit status and header errors.
-#include "cli/batch.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
+#include "tests/cli/batch_run.h"
+
 namespace ampelora::cli {
 namespace {
-
-struct BatchRun {
-  int status;
-  std::string out, err;
-};
-
-std::string contents(std::FILE* f) {
-  std::string s;
-  std::rewind(f);
-  for (int c; (c = std::fgetc(f)) != EOF;) s.push_back(static_cast<char>(c));
-  std::fclose(f);
-  return s;
-}
-
-BatchRun batch(const std::string& csv, BatchOptions options = {}) {
-  std::FILE* in = std::tmpfile();
-  std::fputs(csv.c_str(), in);
-  std::rewind(in);
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  const int status = runBatch(in, out, err, options);
-  std::fclose(in);
-  return {status, contents(out), contents(err)};
-}
 
 const std::string kHeader = "P,Q,S,phi,k,sin,tan,I,V,U,status,message\r\n";
 

@@ -13,37 +13,12 @@
 #include <thread>
 #include <vector>
 
-#include "cli/batch.h"
 #include "cli/csv_reader.h"
 #include "cli/text_encoding.h"
+#include "tests/cli/batch_run.h"
 
 namespace ampelora::cli {
 namespace {
-
-struct BatchRun {
-  int status;
-  std::string out, err;
-};
-
-std::string contents(std::FILE* f) {
-  std::string s;
-  std::rewind(f);
-  for (int c; (c = std::fgetc(f)) != EOF;) s.push_back(static_cast<char>(c));
-  std::fclose(f);
-  return s;
-}
-
-// The bytes through a file with a descriptor, as the program reads a file.
-BatchRun batch(const std::string& bytes, BatchOptions options = {}) {
-  std::FILE* in = std::tmpfile();
-  std::fwrite(bytes.data(), 1, bytes.size(), in);
-  std::rewind(in);
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  const int status = runBatch(in, out, err, options);
-  std::fclose(in);
-  return {status, contents(out), contents(err)};
-}
 
 // UTF-8 text in another encoding, and back.
 std::string encode(const std::string& utf8, Encoding encoding) {
