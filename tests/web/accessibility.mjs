@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's accessibility:
+//   node accessibility.mjs [--page PATH|ADDRESS]
+// axe-core (from node_modules, injected into the page: no network) finds no violation,
+// with its default rules, on the page as it opens, after a calculation, with a box
+// open, with a menu open, and as it opens in a dark scheme; and at 200 % zoom every
+// control of the window can still be clicked: in view once scrolled to, and on top at
+// its centre. Each violation is printed with its rule, its elements and, for colour
+// contrast, the figures.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { after, before, test } from 'node:test';
+import { builtPage, launch, openPage, pageAddress } from './browser.mjs';
+import { readControlTable } from './control_table.mjs';
+import { Boxes, UserInput } from './user_input.mjs';
+
+const at = process.argv.indexOf('--page');
+const address = pageAddress(at > 0 ? process.argv[at + 1] : builtPage);
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(() => browser?.close());
+
+// The violations axe finds in the page as it is, one line each.
+async function audit(page) {
+  await page.evaluate(axeSource);
+  const results = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+  const lines = [];
+  for (const v of results.violations) {
+    for (const node of v.nodes) {
+      const data = node.any.concat(node.all, node.none).find((c) => c.data?.contrastRatio)?.data;
+      const figures = data
+        ? ` (text ${data.fgColor} on ${data.bgColor}, ${data.fontSize} ${data.fontWeight}:` +
+          ` contrast ${data.contrastRatio}, ${data.expectedContrastRatio} needed)`
+        : '';
+      lines.push(`${v.id} [${v.impact}] ${node.target.join(' ')}${figures}: ${v.help}`);
+    }
+  }
+  return lines;
+}
+
+async function check(name, setUp, options = {}) {
+  const page = await openPage(browser, address, { prepare: Boxes.watch, ...options });
+  try {
+    const input = new UserInput(page);
+    if (setUp) await setUp(page, input);
+    const violations = await audit(page);
+    console.log(`# ${name}: ${violations.length} violations${violations.map((l) => `\n#   ${l}`).join('')}`);
+    assert.deepEqual(violations, [], `axe on the page ${name}`);
+  } finally {
+    await page.closeAll();
+  }
+}
+
+test('no violation as the page opens', () => check('as it opens'));
+
+test('no violation after a calculation', () =>
+  check('after a calculation', async (page, input) => {
+    await input.clickMenuItem(await input.element('PQ1'));
+    await input.type(await input.element('EditP'), '1000');
+    await input.type(await input.element('EditQ'), '750');
+    await input.clickId('ButtonOK');
+    assert.equal(await new Boxes(page, input).shown(), null, 'the calculation shows no box');
+  }));
+
+test('no violation with a box open', () =>
+  check('with a box open', async (page, input) => {
+    await input.type(await input.element('EditP'), 'abc');
+    await input.clickId('ButtonOK');
+    assert.ok(await new Boxes(page, input).shown(), 'a box is open');
+  }));
+
+test('no violation with a menu open', () =>
+  check('with a menu open', async (page, input) => {
+    await input.clickId('sdfgf1');
+    assert.ok(await page.$eval('#sdfgf1-menu', (m) => m.getClientRects().length > 0), 'the menu is open');
+  }));
+
+test('no violation in a dark scheme', () =>
+  check('in a dark scheme', null, {
+    prepare: async (page) => {
+      await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+      await Boxes.watch(page);
+    },
+  }));
+
+test('at 200 % zoom every control can still be clicked', async () => {
+  // A 1280 x 800 screen at 200 %: 640 x 400 CSS pixels, two device pixels each.
+  const page = await openPage(browser, address, {
+    viewport: { width: 640, height: 400, deviceScaleFactor: 2 },
+  });
+  try {
+    const input = new UserInput(page);
+    const names = [...readControlTable().map((r) => r.name), 'sdfgf1', 'Rgime1'];
+    // The point a click at the element's centre hits, once scrolled into view.
+    const hit = (id) =>
+      page.$eval(`#${id}`, (e) => {
+        e.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+        const r = e.getBoundingClientRect();
+        const x = r.left + r.width / 2;
+        const y = r.top + r.height / 2;
+        if (r.width === 0 || x < 0 || y < 0 || x >= innerWidth || y >= innerHeight) return 'out of view';
+        const top = document.elementFromPoint(x, y);
+        const label = top?.closest('label');
+        return top === e || e.contains(top) || label?.control === e ? 'ok' : `covered by ${top?.id || top?.tagName}`;
+      });
+    const failures = [];
+    for (const name of names) {
+      const visible = await page.$$eval(`#${name}`, (l) => (l.length === 0 ? null : l[0].getClientRects().length > 0));
+      if (visible === null) {
+        failures.push(`${name}: missing`);
+      } else if (visible) {
+        const outcome = await hit(name);
+        if (outcome !== 'ok') failures.push(`${name}: ${outcome}`);
+      }
+    }
+    for (const menu of ['sdfgf1', 'Rgime1']) {
+      await input.clickId(menu);
+      for (const item of await page.$$eval(`#${menu}-menu [role^=menuitem]`, (l) => l.map((e) => e.id))) {
+        const outcome = await hit(item);
+        if (outcome !== 'ok') failures.push(`${item}: ${outcome}`);
+      }
+      await input.closeMenus();
+    }
+    assert.deepEqual(failures, []);
+  } finally {
+    await page.closeAll();
+  }
+});
