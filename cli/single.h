@@ -8,6 +8,7 @@
 
 #include "correction.h"
 #include "headless/headless_window.h"
+#include "headless/json_text.h"
 #include "options.h"
 
 namespace ampelora::cli {
@@ -27,8 +28,6 @@ std::string textReport(const HeadlessWindow& w, bool singlePhase, const std::opt
                        const Purchase& purchase = {}, bool engineering = false);
 std::string jsonReport(const HeadlessWindow& w, bool singlePhase, const std::optional<Bank>& bank);
 
-// A JSON string of a text.
-std::string jsonString(std::string_view text);
 // The JSON object of a refusal or an error: its status, message and the fields shown
 // (as texts).
 std::string jsonFailure(const HeadlessWindow& w, bool singlePhase, HeadlessWindow::Outcome outcome,

@@ -95,6 +95,14 @@ void HeadlessWindow::showError(std::string_view text) {
 
 void HeadlessWindow::click(Item i) { menuItemClicked(*this, i); }
 
+void HeadlessWindow::pressCalculate() {
+  boxes_.clear();
+  wasWritten_.fill(false);
+  calculating_ = true;
+  ampelora::calculate(*this, store_);
+  calculating_ = false;
+}
+
 HeadlessWindow::Outcome HeadlessWindow::calculate(const Request& request) {
   if (request.configuration < 0 || request.configuration >= kConfigurationCount)
     throw std::invalid_argument("no such configuration");
@@ -123,11 +131,7 @@ HeadlessWindow::Outcome HeadlessWindow::calculate(const Request& request) {
 
   for (const Input& input : request.inputs) type(input.field, input.text);
 
-  boxes_.clear();
-  wasWritten_.fill(false);
-  calculating_ = true;
-  ampelora::calculate(*this, store_);
-  calculating_ = false;
+  pressCalculate();
 
   if (boxes_.empty()) return Outcome::Ok;
   return boxes_.front().kind == ShownBox::Message ? Outcome::Refused : Outcome::Error;

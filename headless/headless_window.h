@@ -81,6 +81,14 @@ class HeadlessWindow : public Window {
   // The user's typing: the field's text changes, and nothing else happens.
   void type(Field f, std::string_view text) { edit(f).text.assign(text); }
 
+  // The user's clicks, for a front end that shows this window (the browser page): a
+  // menu item runs its handler; a radio button changes anything only when unchecked;
+  // "Calculer" runs the calculation, its boxes recorded from an empty list. Whether the
+  // user can reach the control is the front end's to decide, as a toolkit does.
+  void click(Item i);
+  void click(Radio r) { setChecked(r, true); }
+  void pressCalculate();
+
   // With recording on, calculate() also keeps the full value behind every field, for
   // value(): the stored double each solver wrote (before its 8-digit text), or the
   // value read from a typed text.
@@ -143,11 +151,6 @@ class HeadlessWindow : public Window {
     return static_cast<std::size_t>(e);
   }
   FieldState& edit(Field f) { return fields_[index(f)]; }
-
-  // Runs a menu item's click handler, as a click on it does.
-  void click(Item i);
-  // A click on a radio button: only an unchecked one changes anything.
-  void click(Radio r) { setChecked(r, true); }
 
   std::array<FieldState, kFieldCount> fields_{};
   std::array<bool, kGroupCount> groups_{};

@@ -1,0 +1,395 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The calculator's window in the page. The module holds the window (its state, its
+// handlers and "Calculer"); this script only lays the window out from the module's
+// control table, hands it the user's clicks and typing, and shows its state after each
+// action, with the boxes it opened one after the other.
+'use strict';
+
+(function () {
+  const root = document.documentElement;
+  const byId = (id) => document.getElementById(id);
+
+  function fail(message) {
+    const failure = byId('failure');
+    failure.textContent = message;
+    failure.hidden = false;
+    root.dataset.state = 'failed';
+  }
+
+  if (typeof createAmpelora !== 'function' || typeof WebAssembly !== 'object') {
+    fail('Le calculateur ne peut pas démarrer : ce navigateur n’exécute pas WebAssembly.');
+    return;
+  }
+
+  createAmpelora().then(start, () =>
+    fail('Le calculateur ne peut pas démarrer : le module WebAssembly n’a pas pu être chargé.'));
+
+  function start(module) {
+    const api = {
+      layout: module.cwrap('ampelora_window_layout', 'string', []),
+      state: module.cwrap('ampelora_window_state', 'string', []),
+      click: module.cwrap('ampelora_window_click', 'number', ['string']),
+      type: module.cwrap('ampelora_window_type', 'number', ['string', 'string']),
+      calculate: module.cwrap('ampelora_window_calculate', null, []),
+      setSeparator: module.cwrap('ampelora_window_set_separator', null, ['number']),
+    };
+    const layout = JSON.parse(api.layout());
+    const elements = buildWindow(layout);
+    const menus = buildMenus(layout, (item) => act(() => api.click(item)));
+    const boxes = boxQueue(layout.boxTitle);
+
+    // Every action ends with the window's state shown and its boxes opened.
+    function act(action) {
+      action();
+      const state = JSON.parse(api.state());
+      show(state, elements, menus);
+      boxes.open(state.boxes);
+    }
+
+    for (const [name, element] of elements.fields) {
+      element.addEventListener('input', () => api.type(name, element.value));
+    }
+    for (const [name, element] of elements.radios) {
+      element.addEventListener('click', () => act(() => api.click(name)));
+    }
+    elements.button.addEventListener('click', () => act(() => api.calculate()));
+
+    // The decimal separator: the browser's language gives it (French: the comma), as
+    // the desktop takes it from the regional settings; the user may change it.
+    const separator = byId('separator');
+    separator.value = /^fr\b/i.test(navigator.language || '') ? ',' : '.';
+    const useSeparator = () => api.setSeparator(separator.value.charCodeAt(0));
+    separator.addEventListener('change', useSeparator);
+    useSeparator();
+
+    act(() => {});
+    requestAnimationFrame(() => {
+      root.dataset.state = 'ready';
+    });
+  }
+
+  // --- The window, from the control table. ---
+
+  function buildWindow(layout) {
+    document.title = layout.title;
+    byId('Form1-caption').textContent = layout.title;
+    root.style.setProperty('--classic-form', layout.colours.form);
+    root.style.setProperty('--classic-address', layout.colours.address);
+    root.style.setProperty('--window-font', layout.fonts.window + 'px');
+    root.style.setProperty('--field-font', layout.fonts.field + 'px');
+    root.style.setProperty('--address-font', layout.fonts.address + 'px');
+
+    const client = byId(layout.client);
+    client.style.width = layout.width + 'px';
+    client.style.height = layout.height + 'px';
+    const parents = new Map([[layout.client, client]]);
+    const labelOf = new Map();  // field name -> the control whose caption names it
+    for (const [field, caption] of Object.entries(layout.fieldCaptions)) labelOf.set(field, caption);
+    const fields = new Map();
+    const radios = new Map();
+    const groups = new Map();
+    let button = null;
+
+    for (const row of layout.controls) {
+      let element;
+      let placed;
+      switch (row.kind) {
+        case 'groupbox': {
+          element = document.createElement('fieldset');
+          element.className = 'group-box';
+          const frame = document.createElement('div');
+          frame.className = 'frame';
+          frame.setAttribute('aria-hidden', 'true');
+          const legend = document.createElement('legend');
+          legend.id = row.name + '-caption';
+          legend.textContent = row.caption;
+          element.append(frame, legend);
+          groups.set(row.name, element);
+          parents.set(row.name, element);
+          placed = element;
+          break;
+        }
+        case 'label': {
+          element = document.createElement(row.name === layout.address ? 'span' : 'label');
+          element.className = row.name === layout.address ? 'address' : 'label';
+          element.textContent = row.caption;
+          placed = element;
+          break;
+        }
+        case 'edit': {
+          element = document.createElement('input');
+          element.type = 'text';
+          element.className = 'field';
+          element.autocomplete = 'off';
+          element.spellcheck = false;
+          element.setAttribute('autocapitalize', 'off');
+          element.setAttribute('inputmode', 'decimal');
+          const caption = labelOf.get(row.name);
+          element.setAttribute('aria-labelledby',
+                               caption.startsWith('Label') ? caption : caption + '-caption');
+          fields.set(row.name, element);
+          placed = element;
+          break;
+        }
+        case 'radio': {
+          placed = document.createElement('span');
+          placed.className = 'radio';
+          element = document.createElement('input');
+          element.type = 'radio';
+          element.name = row.parent;
+          const caption = document.createElement('label');
+          caption.id = row.name + '-caption';
+          caption.htmlFor = row.name;
+          caption.textContent = row.caption;
+          placed.append(element, caption);
+          radios.set(row.name, element);
+          break;
+        }
+        case 'button': {
+          element = document.createElement('button');
+          element.type = 'button';
+          element.className = 'push-button';
+          element.textContent = row.caption;
+          button = element;
+          placed = element;
+          break;
+        }
+        default:
+          continue;
+      }
+      element.id = row.name;
+      placed.style.left = row.left + 'px';
+      placed.style.top = row.top + 'px';
+      placed.style.width = row.width + 'px';
+      placed.style.height = row.height + 'px';
+      parents.get(row.parent).append(placed);
+    }
+    // A label names its field and, clicked, puts the caret there.
+    for (const [field, caption] of labelOf) {
+      const label = byId(caption);
+      if (label && label.tagName === 'LABEL') label.htmlFor = field;
+    }
+    return {fields, radios, groups, button};
+  }
+
+  function show(state, elements, menus) {
+    for (const [name, element] of elements.fields) {
+      const field = state.fields[name];
+      if (element.value !== field.text) element.value = field.text;
+      element.readOnly = field.readOnly;
+      element.disabled = !field.enabled;
+      element.hidden = !field.visible;
+      element.style.backgroundColor = field.background;
+      element.style.color = field.foreground;
+    }
+    for (const [name, element] of elements.groups) element.disabled = !state.groups[name];
+    for (const [name, element] of elements.radios) {
+      const radio = state.radios[name];
+      element.checked = radio.checked;
+      element.disabled = !radio.enabled;
+      element.parentElement.hidden = !radio.visible;
+    }
+    menus.show(state.items);
+  }
+
+  // --- The menus: a menu bar as the ARIA menu pattern has it. ---
+
+  function buildMenus(layout, activate) {
+    const bar = byId(layout.menuBar);
+    const buttons = [];
+    const items = new Map();
+    let open = null;  // the open menu's button
+    let focusBefore = null;
+
+    for (const [index, menu] of layout.menus.entries()) {
+      const wrapper = document.createElement('div');
+      wrapper.className = 'menu';
+      const opener = document.createElement('button');
+      opener.type = 'button';
+      opener.id = menu.name;
+      opener.className = 'menu-title';
+      opener.textContent = menu.caption;
+      opener.setAttribute('role', 'menuitem');
+      opener.setAttribute('aria-haspopup', 'menu');
+      opener.setAttribute('aria-expanded', 'false');
+      opener.setAttribute('aria-controls', menu.name + '-menu');
+      opener.tabIndex = index === 0 ? 0 : -1;
+      const popup = document.createElement('div');
+      popup.id = menu.name + '-menu';
+      popup.className = 'menu-popup';
+      popup.setAttribute('role', 'menu');
+      popup.setAttribute('aria-labelledby', menu.name);
+      popup.hidden = true;
+      for (const item of menu.items) {
+        const entry = document.createElement('div');
+        entry.id = item.name;
+        entry.className = 'menu-item';
+        entry.setAttribute('role', 'menuitemradio');
+        entry.setAttribute('aria-checked', 'false');
+        entry.tabIndex = -1;
+        entry.textContent = item.caption;
+        entry.addEventListener('click', () => choose(opener, item.name));
+        entry.addEventListener('pointermove', () => entry.focus());
+        entry.addEventListener('keydown', (event) => itemKey(event, opener, entry));
+        popup.append(entry);
+        items.set(item.name, entry);
+      }
+      opener.addEventListener('click', () => {
+        if (open === opener) close(true);
+        else openMenu(opener, null);
+      });
+      opener.addEventListener('keydown', (event) => barKey(event, opener));
+      opener.addEventListener('pointerenter', () => {
+        if (open && open !== opener) openMenu(opener, null);
+      });
+      wrapper.append(opener, popup);
+      bar.append(wrapper);
+      buttons.push(opener);
+    }
+
+    const popupOf = (opener) => byId(opener.getAttribute('aria-controls'));
+    const entriesOf = (opener) => Array.from(popupOf(opener).children);
+
+    function openMenu(opener, focusWhich) {
+      if (open && open !== opener) close(false);
+      if (!open) focusBefore = document.activeElement;
+      open = opener;
+      for (const b of buttons) b.tabIndex = b === opener ? 0 : -1;
+      opener.setAttribute('aria-expanded', 'true');
+      popupOf(opener).hidden = false;
+      const entries = entriesOf(opener);
+      if (focusWhich === 'first') entries[0].focus();
+      else if (focusWhich === 'last') entries[entries.length - 1].focus();
+      else opener.focus();
+    }
+
+    // Closes the open menu; the focus goes back to its title when asked.
+    function close(focusTitle) {
+      if (!open) return;
+      const opener = open;
+      open = null;
+      opener.setAttribute('aria-expanded', 'false');
+      popupOf(opener).hidden = true;
+      if (focusTitle) opener.focus();
+    }
+
+    function choose(opener, name) {
+      close(false);
+      // The focus goes back where it was before the menu opened, as on the desktop.
+      const back = focusBefore && focusBefore !== document.body && document.contains(focusBefore)
+                       ? focusBefore : opener;
+      activate(name);
+      if (!back.disabled && !back.closest('fieldset:disabled')) back.focus();
+      else opener.focus();
+    }
+
+    function step(opener, by) {
+      const i = buttons.indexOf(opener);
+      return buttons[(i + by + buttons.length) % buttons.length];
+    }
+
+    function barKey(event, opener) {
+      switch (event.key) {
+        case 'Enter':
+        case ' ':
+        case 'ArrowDown':
+          openMenu(opener, 'first');
+          break;
+        case 'ArrowUp':
+          openMenu(opener, 'last');
+          break;
+        case 'ArrowRight':
+        case 'ArrowLeft': {
+          const next = step(opener, event.key === 'ArrowRight' ? 1 : -1);
+          if (open) openMenu(next, 'first');
+          else {
+            for (const b of buttons) b.tabIndex = b === next ? 0 : -1;
+            next.focus();
+          }
+          break;
+        }
+        case 'Escape':
+          close(true);
+          break;
+        default:
+          return;
+      }
+      event.preventDefault();
+    }
+
+    function itemKey(event, opener, entry) {
+      const entries = entriesOf(opener);
+      const i = entries.indexOf(entry);
+      switch (event.key) {
+        case 'ArrowDown':
+          entries[(i + 1) % entries.length].focus();
+          break;
+        case 'ArrowUp':
+          entries[(i - 1 + entries.length) % entries.length].focus();
+          break;
+        case 'Home':
+          entries[0].focus();
+          break;
+        case 'End':
+          entries[entries.length - 1].focus();
+          break;
+        case 'Enter':
+        case ' ':
+          choose(opener, entry.id);
+          break;
+        case 'Escape':
+          close(true);
+          break;
+        case 'ArrowRight':
+        case 'ArrowLeft':
+          openMenu(step(opener, event.key === 'ArrowRight' ? 1 : -1), 'first');
+          break;
+        case 'Tab':
+          close(false);
+          return;
+        default:
+          return;
+      }
+      event.preventDefault();
+    }
+
+    // A press outside the open menu closes it.
+    document.addEventListener('pointerdown', (event) => {
+      if (open && !bar.contains(event.target)) close(false);
+    });
+
+    return {
+      show(checked) {
+        for (const [name, entry] of items) entry.setAttribute('aria-checked', String(checked[name]));
+      },
+    };
+  }
+
+  // --- The boxes: modal, one at a time, in the order the window opened them. ---
+
+  function boxQueue(title) {
+    const dialog = byId('box');
+    const text = byId('box-text');
+    const ok = byId('box-ok');
+    byId('box-title').textContent = title;
+    let waiting = [];
+
+    function next() {
+      const box = waiting.shift();
+      if (!box) return;
+      dialog.dataset.kind = box.kind;
+      text.textContent = box.text;
+      dialog.showModal();
+      ok.focus();
+    }
+    ok.addEventListener('click', () => dialog.close());
+    // Escape closes the box too (the dialog's cancel); the next one then opens.
+    dialog.addEventListener('close', () => setTimeout(next));
+    return {
+      open(boxes) {
+        waiting = boxes.slice();
+        next();
+      },
+    };
+  }
+})();

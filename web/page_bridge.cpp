@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The calculator's window in the browser page: a headless window that the page shows
+// and that the user's clicks and typing drive, through the same handlers and
+// "Calculer" as the desktop window. The page lays the window out from
+// ampelora_window_layout() (the control table as JSON) and, after every action, shows
+// what ampelora_window_state() gives. Texts are UTF-8; a returned string stays valid
+// until the next call of the same function.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "build_info.h"
+#include "engine/control_table.h"
+#include "headless/headless_window.h"
+#include "headless/json_text.h"
+
+namespace {
+
+using namespace ampelora;
+namespace table = ampelora::controls;
+
+HeadlessWindow& pageWindow() {
+  static HeadlessWindow w;
+  return w;
+}
+
+// The application title, which the boxes show: the program file's name (ampelora.js)
+// without extension, its first character unchanged and the others in lower case.
+constexpr char kApplicationTitle[] = "Ampelora";
+
+std::string colour(Rgb c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", c.r, c.g, c.b);
+  return jsonString(text);
+}
+
+const char* yesNo(bool b) { return b ? "true" : "false"; }
+
+const char* kindName(table::Kind k) {
+  switch (k) {
+    case table::Kind::GroupBox:
+      return "groupbox";
+    case table::Kind::Label:
+      return "label";
+    case table::Kind::Edit:
+      return "edit";
+    case table::Kind::RadioButton:
+      return "radio";
+    case table::Kind::Button:
+      return "button";
+  }
+  return "";
+}
+
+// `"key":` for an object's member.
+std::string key(std::string_view name) { return jsonString(name) + ':'; }
+
+std::string layoutJson() {
+  std::string out = "{";
+  out += key("window") + jsonString(table::kWindowName);
+  out += ',' + key("client") + jsonString(table::kClientName);
+  out += ',' + key("width") + std::to_string(table::kClientWidth);
+  out += ',' + key("height") + std::to_string(table::kClientHeight);
+  out += ',' + key("title") + jsonString(std::string(table::kTitlePrefix) + build_info::kVersion);
+  out += ',' + key("boxTitle") + jsonString(kApplicationTitle);
+  out += ',' + key("fonts") + '{' + key("window") + std::to_string(table::kWindowFontPixels) +
+         ',' + key("field") + std::to_string(table::kFieldFontPixels) + ',' + key("address") +
+         std::to_string(table::kAddressFontPixels) + '}';
+  out += ',' + key("colours") + '{' + key("form") + colour(kFormColour) + ',' + key("address") +
+         colour(kAddressColour) + '}';
+  out += ',' + key("address") + jsonString(table::kWebAddressName);
+  out += ',' + key("menuBar") + jsonString(table::kMenuBarName);
+  out += ',' + key("menus") + '[';
+  for (const table::MenuRow& menu : table::kMenus) {
+    if (out.back() != '[') out += ',';
+    out += '{' + key("name") + jsonString(menu.name) + ',' + key("caption") +
+           jsonString(menu.caption) + ',' + key("items") + '[';
+    for (int i = static_cast<int>(menu.first); i <= static_cast<int>(menu.last); ++i) {
+      const auto item = static_cast<Item>(i);
+      if (out.back() != '[') out += ',';
+      out += '{' + key("name") + jsonString(objectName(item)) + ',' + key("caption") +
+             jsonString(table::caption(item)) + '}';
+    }
+    out += "]}";
+  }
+  out += ']';
+  out += ',' + key("controls") + '[';
+  for (const table::ControlRow& row : table::kControls) {
+    if (out.back() != '[') out += ',';
+    out += '{' + key("kind") + jsonString(kindName(row.kind)) + ',' + key("name") +
+           jsonString(row.name) + ',' + key("parent") + jsonString(row.parent) + ',' +
+           key("left") + std::to_string(row.left) + ',' + key("top") + std::to_string(row.top) +
+           ',' + key("width") + std::to_string(row.width) + ',' + key("height") +
+           std::to_string(row.height) + ',' + key("caption") + jsonString(row.caption) + '}';
+  }
+  out += ']';
+  out += ',' + key("fieldCaptions") + '{';
+  for (const table::FieldCaption& c : table::kFieldCaptions) {
+    if (out.back() != '{') out += ',';
+    out += key(objectName(c.field)) + jsonString(c.caption);
+  }
+  out += "}}";
+  return out;
+}
+
+std::string stateJson(const HeadlessWindow& w) {
+  std::string out = "{" + key("fields") + '{';
+  for (Field f : kAllFields) {
+    const HeadlessWindow::FieldState& s = w.field(f);
+    if (out.back() != '{') out += ',';
+    out += key(objectName(f)) + '{' + key("text") + jsonString(s.text) + ',' + key("readOnly") +
+           yesNo(s.readOnly) + ',' + key("enabled") + yesNo(s.enabled) + ',' + key("visible") +
+           yesNo(s.visible) + ',' + key("background") + colour(s.background) + ',' +
+           key("foreground") + colour(s.foreground) + '}';
+  }
+  out += "}," + key("groups") + '{';
+  for (int g = 0; g < kGroupCount; ++g) {
+    const auto group = static_cast<Group>(g);
+    if (out.back() != '{') out += ',';
+    out += key(objectName(group)) + yesNo(w.enabled(group));
+  }
+  out += "}," + key("radios") + '{';
+  for (int r = 0; r < kRadioCount; ++r) {
+    const HeadlessWindow::RadioState& s = w.radio(static_cast<Radio>(r));
+    if (out.back() != '{') out += ',';
+    out += key(objectName(static_cast<Radio>(r))) + '{' + key("checked") + yesNo(s.checked) +
+           ',' + key("enabled") + yesNo(s.enabled) + ',' + key("visible") + yesNo(s.visible) + '}';
+  }
+  out += "}," + key("items") + '{';
+  for (int i = 0; i < kItemCount; ++i) {
+    const auto item = static_cast<Item>(i);
+    if (out.back() != '{') out += ',';
+    out += key(objectName(item)) + yesNo(w.checked(item));
+  }
+  out += "}," + key("boxes") + '[';
+  for (const ShownBox& box : w.boxes()) {
+    if (out.back() != '[') out += ',';
+    out += '{' + key("kind") + jsonString(box.kind == ShownBox::Message ? "message" : "error") +
+           ',' + key("text") + jsonString(box.text) + '}';
+  }
+  out += "]}";
+  return out;
+}
+
+template <class Control, std::size_t N>
+int find(const std::array<const char*, N>& names, std::string_view name) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (name == names[i]) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The window's layout: the control table, the menus, the title, fonts and colours.
+const char* ampelora_window_layout() {
+  static const std::string layout = layoutJson();
+  return layout.c_str();
+}
+
+// The window's state: every field, group box, radio button and menu item, and the boxes
+// the last "Calculer" showed, in order.
+const char* ampelora_window_state() {
+  static std::string state;
+  state = stateJson(pageWindow());
+  return state.c_str();
+}
+
+// A click on a menu item or a radio button, by object name; the boxes of the last
+// "Calculer" are forgotten. Returns 0, or -1 for no such control.
+int ampelora_window_click(const char* name) {
+  if (name == nullptr) return -1;
+  HeadlessWindow& w = pageWindow();
+  if (const int i = find<Item>(kItemNames, name); i >= 0) {
+    w.clearBoxes();
+    w.click(static_cast<Item>(i));
+    return 0;
+  }
+  if (const int r = find<Radio>(kRadioNames, name); r >= 0) {
+    w.clearBoxes();
+    w.click(static_cast<Radio>(r));
+    return 0;
+  }
+  return -1;
+}
+
+// The user's typing: the field's whole text. Returns 0, or -1 for no such field.
+int ampelora_window_type(const char* name, const char* text) {
+  if (name == nullptr || text == nullptr) return -1;
+  const int f = find<Field>(kFieldNames, name);
+  if (f < 0) return -1;
+  pageWindow().type(static_cast<Field>(f), text);
+  return 0;
+}
+
+// "Calculer".
+void ampelora_window_calculate() { pageWindow().pressCalculate(); }
+
+// The decimal separator of the page's window: '.' or ','.
+void ampelora_window_set_separator(int separator) {
+  pageWindow().setDecimalSeparator(static_cast<char>(separator));
+}
+
+}  // extern "C"
