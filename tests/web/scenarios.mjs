@@ -100,7 +100,9 @@ function inspect(name, property) {
     readonly: isField ? e.readOnly : null,
     enabled: !disabled,
     checked,
-    visible: !e.hidden && style.display !== 'none',
+    // Rendered: neither it nor what holds it hidden; a menu item answers for itself, as
+    // its closed menu hides it.
+    visible: isItem ? !e.hidden && style.display !== 'none' : e.checkVisibility(),
     // A menu item is an entry of its menu, without colours of its own.
     background: isItem ? null : (background ?? '#FFFFFF'),
     foreground: isItem ? null : (rgb(style.color) ?? '#000000'),
