@@ -68,6 +68,11 @@
     useSeparator();
 
     act(() => {});
+    // Served over HTTP, the page keeps its files for offline use (not from file://,
+    // where service workers do not run).
+    if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+      navigator.serviceWorker.register('sw.js').catch(() => {});
+    }
     requestAnimationFrame(() => {
       root.dataset.state = 'ready';
     });
