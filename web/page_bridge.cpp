@@ -5,7 +5,9 @@
 // ampelora_window_layout() (the control table as JSON) and, after every action, shows
 // what ampelora_window_state() gives. Texts are UTF-8; a returned string stays valid
 // until the next call of the same function.
+#include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,8 +22,21 @@ using namespace ampelora;
 namespace table = ampelora::controls;
 
 HeadlessWindow& pageWindow() {
-  static HeadlessWindow w;
+  static HeadlessWindow w = [] {
+    HeadlessWindow window;
+    // The value behind each field, for what the page draws from the results.
+    window.setRecordValues(true);
+    return window;
+  }();
   return w;
+}
+
+// A JSON number of a value; null for none or for one that JSON cannot hold.
+std::string number(std::optional<double> value) {
+  if (!value || !std::isfinite(*value)) return "null";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", *value);
+  return text;
 }
 
 // The application title, which the boxes show: the program file's name (ampelora.js)
@@ -111,7 +126,8 @@ std::string stateJson(const HeadlessWindow& w) {
     out += key(objectName(f)) + '{' + key("text") + jsonString(s.text) + ',' + key("readOnly") +
            yesNo(s.readOnly) + ',' + key("enabled") + yesNo(s.enabled) + ',' + key("visible") +
            yesNo(s.visible) + ',' + key("background") + colour(s.background) + ',' +
-           key("foreground") + colour(s.foreground) + '}';
+           key("foreground") + colour(s.foreground) + ',' + key("value") + number(w.value(f)) +
+           '}';
   }
   out += "}," + key("groups") + '{';
   for (int g = 0; g < kGroupCount; ++g) {

@@ -34,15 +34,19 @@
       setSeparator: module.cwrap('ampelora_window_set_separator', null, ['number']),
     };
     const layout = JSON.parse(api.layout());
+    document.dispatchEvent(new CustomEvent('ampelora-layout', {detail: layout}));
     const elements = buildWindow(layout);
     const menus = buildMenus(layout, (item) => act(() => api.click(item)));
     const boxes = boxQueue(layout.boxTitle);
 
-    // Every action ends with the window's state shown and its boxes opened.
-    function act(action) {
+    // Every action ends with the window's state shown and its boxes opened. What the
+    // page shows beside the window listens to 'ampelora-state' (the state, and whether
+    // the action was "Calculer").
+    function act(action, calculated = false) {
       action();
       const state = JSON.parse(api.state());
       show(state, elements, menus);
+      document.dispatchEvent(new CustomEvent('ampelora-state', {detail: {state, calculated}}));
       boxes.open(state.boxes);
     }
 
@@ -52,17 +56,23 @@
     for (const [name, element] of elements.radios) {
       element.addEventListener('click', () => act(() => api.click(name)));
     }
-    elements.button.addEventListener('click', () => act(() => api.calculate()));
+    elements.button.addEventListener('click', () => act(() => api.calculate(), true));
 
     // The decimal separator: the browser's language gives it (French: the comma), as
     // the desktop takes it from the regional settings; the user may change it.
     const separator = byId('separator');
-    separator.value = /^fr\b/i.test(navigator.language || '') ? ',' : '.';
+    const language = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+    separator.value = /^fr\b/i.test(language) ? ',' : '.';
     const useSeparator = () => api.setSeparator(separator.value.charCodeAt(0));
     separator.addEventListener('change', useSeparator);
     useSeparator();
 
     act(() => {});
+    // Served over HTTP, the page keeps its files for offline use (not from file://,
+    // where service workers do not run).
+    if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+      navigator.serviceWorker.register('sw.js').catch(() => {});
+    }
     requestAnimationFrame(() => {
       root.dataset.state = 'ready';
     });
