@@ -4,8 +4,9 @@
 // axe-core (from node_modules, injected into the page: no network) finds no violation,
 // with its default rules, on the page as it opens, after calculations, with a box open,
 // with a menu open, and as it opens in a dark scheme; and at 200 % zoom every
-// control of the window can still be clicked: in view once scrolled to, and on top at
-// its centre. Each violation is printed with its rule, its elements and, for colour
+// control of the window and every menu item (or the list box that stands for a menu on
+// a narrow screen) can still be clicked: in view once scrolled to, and on top at its
+// centre. Each violation is printed with its rule, its elements and, for colour
 // contrast, the figures.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -116,7 +117,7 @@ test('at 200 % zoom every control can still be clicked', async () => {
   });
   try {
     const input = new UserInput(page);
-    const names = [...readControlTable().map((r) => r.name), 'sdfgf1', 'Rgime1'];
+    const names = readControlTable().map((r) => r.name);
     // The point a click at the element's centre hits, once scrolled into view.
     const hit = (id) =>
       page.$eval(`#${id}`, (e) => {
@@ -139,7 +140,15 @@ test('at 200 % zoom every control can still be clicked', async () => {
         if (outcome !== 'ok') failures.push(`${name}: ${outcome}`);
       }
     }
+    // The menus: through the menu bar, or where a narrow screen hides it, through the
+    // list box that stands for each menu.
     for (const menu of ['sdfgf1', 'Rgime1']) {
+      if (!(await page.$eval(`#${menu}`, (e) => e.checkVisibility()))) {
+        const list = `${menu}-list`;
+        const outcome = (await page.$(`#${list}`)) ? await hit(list) : 'missing';
+        if (outcome !== 'ok') failures.push(`${menu}, hidden, and ${list}: ${outcome}`);
+        continue;
+      }
       await input.clickId(menu);
       for (const item of await page.$$eval(`#${menu}-menu [role^=menuitem]`, (l) => l.map((e) => e.id))) {
         const outcome = await hit(item);

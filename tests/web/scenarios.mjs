@@ -175,6 +175,8 @@ class Run {
         const { boxes, problem } = await this.boxTaker.takeAll();
         for (const box of boxes) this.boxes.push({ ...box, line: s.line });
         if (problem) this.fail(problem);
+        // An exception the page's script did not catch fails the action that raised it.
+        for (const error of this.page.problems.splice(0)) this.fail(`the page raised an error: ${error}`);
         return;
       }
       case 'expect-message':
