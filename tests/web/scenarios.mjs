@@ -132,7 +132,9 @@ class Run {
       this.input = new UserInput(this.page);
       this.boxTaker = new Boxes(this.page, this.input);
       // Every file starts with the decimal comma.
-      await this.input.choose(await this.page.$('#separator'), ',');
+      if (!(await this.input.choose(await this.page.$('#separator'), ','))) {
+        throw new Error('the decimal separator cannot be set to ","');
+      }
       for (const line of lines) {
         this.line = line.line;
         if (line.error !== undefined) this.fail(line.error);
@@ -198,7 +200,7 @@ class Run {
       if (separator === null) {
         this.fail(`unknown locale ${s.name}`);
       } else if (!(await this.input.choose(await this.page.$('#separator'), separator))) {
-        this.fail(`the page offers no decimal separator ${quoted(separator)} for locale ${s.name}`);
+        this.fail(`the page's decimal separator cannot be set to ${quoted(separator)} for locale ${s.name}`);
       }
       return;
     }

@@ -119,7 +119,7 @@ export class UserInput {
   }
 
   // Chooses an option of a drop-down list: a click opens it, arrow keys move to the
-  // option, Enter takes it. Returns false when the list has no such option.
+  // option, Enter takes it. Returns whether the list then shows that option.
   async choose(select, value) {
     const steps = await select.evaluate((s, v) => {
       const target = [...s.options].findIndex((o) => o.value === v);
@@ -133,7 +133,7 @@ export class UserInput {
     }
     await this.page.keyboard.press('Enter');
     await settle(this.page);
-    return true;
+    return select.evaluate((s, v) => s.value === v, value);
   }
 }
 
