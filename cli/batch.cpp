@@ -11,6 +11,7 @@
 #include "csv_reader.h"
 #include "engine/failure.h"
 #include "engine/numtext.h"
+#include "engine/portable_std.h"
 #include "headless/headless_window.h"
 #include "output.h"
 #include "quantities.h"
@@ -131,7 +132,8 @@ bool namesAQuantity(std::string_view cell) { return classify(cell).kind == Colum
 // The shortest text that reads back as the same double, with the window's separator.
 std::string exactText(double value, char separator) {
   std::array<char, 64> buffer{};
-  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  const auto end =
+      portable::toCharsShortest(buffer.data(), buffer.data() + buffer.size(), value).ptr;
   std::string text(buffer.data(), end);
   for (char& c : text)
     if (c == '.') c = separator;

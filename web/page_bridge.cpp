@@ -78,8 +78,8 @@ std::string layoutJson() {
   out += ',' + key("height") + std::to_string(table::kClientHeight);
   out += ',' + key("title") + jsonString(std::string(table::kTitlePrefix) + build_info::kVersion);
   out += ',' + key("boxTitle") + jsonString(kApplicationTitle);
-  out += ',' + key("fonts") + '{' + key("window") + std::to_string(table::kWindowFontPixels) +
-         ',' + key("field") + std::to_string(table::kFieldFontPixels) + ',' + key("address") +
+  out += ',' + key("fonts") + '{' + key("window") + std::to_string(table::kWindowFontPixels) + ',' +
+         key("field") + std::to_string(table::kFieldFontPixels) + ',' + key("address") +
          std::to_string(table::kAddressFontPixels) + '}';
   out += ',' + key("colours") + '{' + key("form") + colour(kFormColour) + ',' + key("address") +
          colour(kAddressColour) + '}';
@@ -103,9 +103,9 @@ std::string layoutJson() {
   for (const table::ControlRow& row : table::kControls) {
     if (out.back() != '[') out += ',';
     out += '{' + key("kind") + jsonString(kindName(row.kind)) + ',' + key("name") +
-           jsonString(row.name) + ',' + key("parent") + jsonString(row.parent) + ',' +
-           key("left") + std::to_string(row.left) + ',' + key("top") + std::to_string(row.top) +
-           ',' + key("width") + std::to_string(row.width) + ',' + key("height") +
+           jsonString(row.name) + ',' + key("parent") + jsonString(row.parent) + ',' + key("left") +
+           std::to_string(row.left) + ',' + key("top") + std::to_string(row.top) + ',' +
+           key("width") + std::to_string(row.width) + ',' + key("height") +
            std::to_string(row.height) + ',' + key("caption") + jsonString(row.caption) + '}';
   }
   out += ']';
@@ -126,8 +126,7 @@ std::string stateJson(const HeadlessWindow& w) {
     out += key(objectName(f)) + '{' + key("text") + jsonString(s.text) + ',' + key("readOnly") +
            yesNo(s.readOnly) + ',' + key("enabled") + yesNo(s.enabled) + ',' + key("visible") +
            yesNo(s.visible) + ',' + key("background") + colour(s.background) + ',' +
-           key("foreground") + colour(s.foreground) + ',' + key("value") + number(w.value(f)) +
-           '}';
+           key("foreground") + colour(s.foreground) + ',' + key("value") + number(w.value(f)) + '}';
   }
   out += "}," + key("groups") + '{';
   for (int g = 0; g < kGroupCount; ++g) {
@@ -139,8 +138,8 @@ std::string stateJson(const HeadlessWindow& w) {
   for (int r = 0; r < kRadioCount; ++r) {
     const HeadlessWindow::RadioState& s = w.radio(static_cast<Radio>(r));
     if (out.back() != '{') out += ',';
-    out += key(objectName(static_cast<Radio>(r))) + '{' + key("checked") + yesNo(s.checked) +
-           ',' + key("enabled") + yesNo(s.enabled) + ',' + key("visible") + yesNo(s.visible) + '}';
+    out += key(objectName(static_cast<Radio>(r))) + '{' + key("checked") + yesNo(s.checked) + ',' +
+           key("enabled") + yesNo(s.enabled) + ',' + key("visible") + yesNo(s.visible) + '}';
   }
   out += "}," + key("items") + '{';
   for (int i = 0; i < kItemCount; ++i) {
