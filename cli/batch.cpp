@@ -13,6 +13,7 @@
 #include "engine/numtext.h"
 #include "engine/portable_std.h"
 #include "headless/headless_window.h"
+#include "options.h"
 #include "output.h"
 #include "quantities.h"
 #include "value_text.h"
@@ -721,6 +722,20 @@ int runBatch(std::FILE* in, std::FILE* out, std::FILE* err, const BatchOptions& 
     allOk = false;
   }
   return allOk ? 0 : 1;
+}
+
+BatchOptions batchOptions(const Options& options, char localeSeparator) {
+  BatchOptions batch;
+  batch.singlePhase = options.singlePhase;
+  batch.correction = options.correction;
+  batch.purchase = options.purchase;
+  batch.localeSeparator = localeSeparator;
+  batch.total = options.total;
+  batch.ks = options.ks;
+  batch.name = options.csvPath;
+  batch.json = options.json;
+  batch.engineering = options.engineering;
+  return batch;
 }
 
 }  // namespace ampelora::cli
