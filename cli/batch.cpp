@@ -11,7 +11,9 @@
 #include "csv_reader.h"
 #include "engine/failure.h"
 #include "engine/numtext.h"
+#include "engine/portable_std.h"
 #include "headless/headless_window.h"
+#include "options.h"
 #include "output.h"
 #include "quantities.h"
 #include "value_text.h"
@@ -131,7 +133,8 @@ bool namesAQuantity(std::string_view cell) { return classify(cell).kind == Colum
 // The shortest text that reads back as the same double, with the window's separator.
 std::string exactText(double value, char separator) {
   std::array<char, 64> buffer{};
-  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  const auto end =
+      portable::toCharsShortest(buffer.data(), buffer.data() + buffer.size(), value).ptr;
   std::string text(buffer.data(), end);
   for (char& c : text)
     if (c == '.') c = separator;
@@ -719,6 +722,20 @@ int runBatch(std::FILE* in, std::FILE* out, std::FILE* err, const BatchOptions& 
     allOk = false;
   }
   return allOk ? 0 : 1;
+}
+
+BatchOptions batchOptions(const Options& options, char localeSeparator) {
+  BatchOptions batch;
+  batch.singlePhase = options.singlePhase;
+  batch.correction = options.correction;
+  batch.purchase = options.purchase;
+  batch.localeSeparator = localeSeparator;
+  batch.total = options.total;
+  batch.ks = options.ks;
+  batch.name = options.csvPath;
+  batch.json = options.json;
+  batch.engineering = options.engineering;
+  return batch;
 }
 
 }  // namespace ampelora::cli

@@ -24,6 +24,12 @@ struct BatchOptions {
   std::size_t readerBuffer = std::size_t{1} << 16;
 };
 
+struct Options;
+
+// The batch options of the command line's options; `localeSeparator` is the decimal
+// separator of LC_NUMERIC. The input's name is the --csv argument.
+BatchOptions batchOptions(const Options& options, char localeSeparator);
+
 // Reads the CSV from `in` and writes the results to `out`; header problems go to `err`.
 // Returns the exit status: 0 when every row is ok, 1 when some are not (or the input
 // could not be read or the output written), 2 for an unusable header or an input that

@@ -260,7 +260,6 @@ void CsvReader::detect() {
   // one; lines up to a buffer's worth are looked at.
   std::size_t lineStart = 0, i = 0;
   bool quoted = false;
-  std::string_view first;
   bool haveFirst = false;
   for (;;) {
     if (i == end_) {

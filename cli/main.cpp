@@ -75,17 +75,8 @@ int main(int argc, char** argv) {
       std::printf("ampelora-calc %s\n", build_info::kVersion);
       return finish(0);
     case Options::Mode::Batch: {
-      BatchOptions batch;
-      batch.singlePhase = options.singlePhase;
-      batch.correction = options.correction;
-      batch.purchase = options.purchase;
-      batch.localeSeparator = localeSeparator();
-      batch.total = options.total;
-      batch.ks = options.ks;
-      batch.name = options.csvPath;
+      BatchOptions batch = batchOptions(options, localeSeparator());
       batch.escapeControls = isatty(STDOUT_FILENO) != 0;
-      batch.json = options.json;
-      batch.engineering = options.engineering;
       if (options.csvPath == "-") return runBatch(stdin, stdout, stderr, batch);
       std::FILE* in = std::fopen(options.csvPath.c_str(), "rb");
       struct stat info {};

@@ -8,6 +8,7 @@
 #include "csv_reader.h"
 #include "engine/failure.h"
 #include "engine/numtext.h"
+#include "engine/portable_std.h"
 #include "quantities.h"
 #include "value_text.h"
 
@@ -59,10 +60,11 @@ std::string jsonNumber(double value) {
   // beyond.
   const double magnitude = std::abs(value);
   const auto format = magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e21)
-                          ? std::chars_format::fixed
-                          : std::chars_format::scientific;
+                          ? portable::Shortest::Fixed
+                          : portable::Shortest::Scientific;
   std::array<char, 400> buffer{};
-  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format);
+  const auto [end, ec] =
+      portable::toCharsShortest(buffer.data(), buffer.data() + buffer.size(), value, format);
   return ec == std::errc() ? std::string(buffer.data(), end) : "null";
 }
 

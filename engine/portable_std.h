@@ -52,6 +52,113 @@ inline std::to_chars_result toCharsScientific(char* first, char* last, double va
 #endif
 }
 
+// The shortest texts that read back as the same double, as std::to_chars writes them:
+// `Shortest::Plain` chooses between the fixed and the scientific form by length (fixed on
+// a tie), `Fixed` and `Scientific` force one. Exponents have at least two digits.
+enum class Shortest { Plain, Fixed, Scientific };
+
+namespace detail {
+
+// The shortest digits by the C library: for each length, the correctly rounded decimal,
+// then the next one up (the shortest where the double is a power of two, whose rounding
+// interval is narrower below it), the first that reads back.
+inline std::to_chars_result shortestByPrintf(char* first, char* last, double value,
+                                             Shortest form) noexcept {
+  std::string out;
+  if (std::signbit(value)) out += '-';
+  value = std::fabs(value);
+  std::string digits = "0";
+  int exponent = 0;
+  if (value != 0) {
+    bool found = false;
+    for (int precision = 1; precision <= 17 && !found; ++precision) {
+      char text[64];
+      std::snprintf(text, sizeof text, "%.*e", precision - 1, value);
+      const char* e = std::strchr(text, 'e');
+      std::string rounded;
+      for (const char* c = text; c < e; ++c)
+        if (*c != '.') rounded += *c;
+      const int power = std::atoi(e + 1);
+      for (const int step : {0, 1}) {
+        std::string candidate = rounded;
+        int candidatePower = power;
+        if (step == 1) {
+          // One more in the last digit, carrying; a carry out of the first digit
+          // makes it 1 with the next power.
+          int i = static_cast<int>(candidate.size()) - 1;
+          while (i >= 0 && candidate[static_cast<std::size_t>(i)] == '9')
+            candidate[static_cast<std::size_t>(i--)] = '0';
+          if (i < 0) {
+            candidate.insert(candidate.begin(), '1');
+            candidate.pop_back();
+            ++candidatePower;
+          } else {
+            ++candidate[static_cast<std::size_t>(i)];
+          }
+        }
+        const std::string back = candidate.substr(0, 1) + "." + candidate.substr(1) + "e" +
+                                 std::to_string(candidatePower);
+        if (std::strtod(back.c_str(), nullptr) == value) {
+          digits = candidate;
+          exponent = candidatePower;
+          found = true;
+          break;
+        }
+      }
+    }
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  }
+  const int count = static_cast<int>(digits.size());
+  std::string fixed;
+  if (exponent >= count - 1) {
+    // A whole number: all its digits, exactly, as printf writes it.
+    char whole[400];
+    std::snprintf(whole, sizeof whole, "%.0f", value);
+    fixed = whole;
+  } else if (exponent >= 0) {
+    fixed = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
+            digits.substr(static_cast<std::size_t>(exponent + 1));
+  } else {
+    fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  }
+  std::string scientific = digits.substr(0, 1);
+  if (count > 1) scientific += "." + digits.substr(1);
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  scientific += exponent < 0 ? "e-" : "e+";
+  if (magnitude < 10) scientific += '0';
+  scientific += std::to_string(magnitude);
+  if (form == Shortest::Fixed)
+    out += fixed;
+  else if (form == Shortest::Scientific)
+    out += scientific;
+  else
+    out += fixed.size() <= scientific.size() ? fixed : scientific;
+  if (static_cast<std::ptrdiff_t>(out.size()) > last - first)
+    return {last, std::errc::value_too_large};
+  std::memcpy(first, out.data(), out.size());
+  return {first + out.size(), std::errc{}};
+}
+
+}  // namespace detail
+
+// A finite double's shortest text that reads back as the same double.
+inline std::to_chars_result toCharsShortest(char* first, char* last, double value,
+                                            Shortest form = Shortest::Plain) noexcept {
+#if defined(__cpp_lib_to_chars)
+  switch (form) {
+    case Shortest::Fixed:
+      return std::to_chars(first, last, value, std::chars_format::fixed);
+    case Shortest::Scientific:
+      return std::to_chars(first, last, value, std::chars_format::scientific);
+    case Shortest::Plain:
+      break;
+  }
+  return std::to_chars(first, last, value);
+#else
+  return detail::shortestByPrintf(first, last, value, form);
+#endif
+}
+
 // The nearest double to a decimal number "digits[e[+-]exponent]" with at least one
 // nonzero digit. A result beyond the largest double, or one that rounds to zero, is
 // out of range and leaves `value` as it was.

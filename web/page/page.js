@@ -68,10 +68,14 @@
     useSeparator();
 
     act(() => {});
-    // Served over HTTP, the page keeps its files for offline use (not from file://,
-    // where service workers do not run).
-    if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-      navigator.serviceWorker.register('sw.js').catch(() => {});
+    // Served over HTTP, the page can be installed and keeps its files for offline use;
+    // from file:// neither the manifest nor a service worker can be read.
+    if (location.protocol !== 'file:') {
+      const manifest = document.createElement('link');
+      manifest.rel = 'manifest';
+      manifest.href = 'manifest.webmanifest';
+      document.head.append(manifest);
+      if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
     }
     requestAnimationFrame(() => {
       root.dataset.state = 'ready';

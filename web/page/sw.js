@@ -6,8 +6,9 @@
 
 const cacheName = 'ampelora-page';
 const files = [
-  './', 'index.html', 'page.css', 'page.js', 'triangle.js', 'narrow.js', 'ampelora.js',
-  'manifest.webmanifest', 'icon.svg', 'icon-256.png',
+  './', 'index.html', 'page.css', 'page.js', 'triangle.js', 'narrow.js', 'batch.js',
+  'batch-run.js', 'batch-worker.js', 'ampelora.js', 'ampelora-batch.js', 'manifest.webmanifest',
+  'icon.svg', 'icon-256.png',
 ];
 
 self.addEventListener('install', (event) => {

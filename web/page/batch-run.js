@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One run of ampelora-calc's batch in its module (ampelora-batch.js): the input's bytes
+// are read through a device of the module's file system, which counts them for the
+// progress, and the output and the messages are read back as bytes. Used by the page's
+// worker, by the page itself where no worker can run (file://), and by the tests
+// under Node.
+'use strict';
+
+(function (scope) {
+  const inputDevice = [64, 0];
+
+  // The name the batch gives the input in its messages: the file's own name, without
+  // folders, and nothing that would split the argument list.
+  function inputName(name) {
+    const base = String(name || 'liste.csv').split(/[\\/]/).pop().replace(/[\n\r\0]/g, '_');
+    return base === '' || base === '.' || base === '..' || base === '-' ? 'liste.csv' : base;
+  }
+
+  // Runs the batch: `args` are the options after --csv FILE (one string each),
+  // `separator` LC_NUMERIC's decimal separator. Returns the exit status, the output's
+  // bytes and the messages (standard error) as text.
+  function runAmpeloraBatch(module, {bytes, name, args = [], separator = '.', onProgress}) {
+    const FS = module.FS;
+    const file = '/liste/' + inputName(name);
+    let consumed = 0;
+    const device = FS.makedev(inputDevice[0], inputDevice[1]);
+    FS.registerDevice(device, {
+      open() {},
+      close() {},
+      read(stream, buffer, offset, length) {
+        const n = Math.min(length, bytes.length - consumed);
+        buffer.set(bytes.subarray(consumed, consumed + n), offset);
+        consumed += n;
+        if (onProgress) onProgress(consumed, bytes.length);
+        return n;
+      },
+      write() {
+        throw new FS.ErrnoError(29);
+      },
+    });
+    try {
+      FS.mkdir('/liste');
+    } catch {
+      for (const old of FS.readdir('/liste')) if (old !== '.' && old !== '..') FS.unlink('/liste/' + old);
+    }
+    FS.mkdev(file, device);
+    FS.chdir('/liste');
+    const argumentsText = ['--csv', inputName(name), ...args].join('\n');
+    const status = module.ccall('ampelora_batch', 'number', ['string', 'string', 'string', 'number'],
+                                [argumentsText, '/output', '/errors', separator.charCodeAt(0)]);
+    const usage = module.ccall('ampelora_batch_usage_error', 'string', [], []);
+    // A usage error opens no file.
+    const take = (path) => {
+      try {
+        const content = FS.readFile(path);
+        FS.unlink(path);
+        return content;
+      } catch {
+        return new Uint8Array(0);
+      }
+    };
+    const output = take('/output');
+    const errors = new TextDecoder().decode(take('/errors'));
+    FS.unlink(file);
+    return {status, output, errors: usage ? 'ampelora-calc: ' + usage + '\n' + errors : errors};
+  }
+
+  scope.runAmpeloraBatch = runAmpeloraBatch;
+  if (typeof module === 'object' && module.exports) module.exports = {runAmpeloraBatch};
+})(typeof self === 'object' ? self : globalThis);
