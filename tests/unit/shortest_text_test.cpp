@@ -20,7 +20,8 @@ using ampelora::portable::Shortest;
 
 std::string byPrintf(double value, Shortest form) {
   char text[400];
-  const auto r = ampelora::portable::detail::shortestByPrintf(text, text + sizeof text, value, form);
+  const auto r =
+      ampelora::portable::detail::shortestByPrintf(text, text + sizeof text, value, form);
   EXPECT_EQ(r.ec, std::errc());
   return std::string(text, r.ptr);
 }
@@ -30,9 +31,9 @@ std::string byLibrary(double value, Shortest form) {
   const std::to_chars_result r =
       form == Shortest::Plain
           ? std::to_chars(text, text + sizeof text, value)
-          : std::to_chars(text, text + sizeof text, value,
-                          form == Shortest::Fixed ? std::chars_format::fixed
-                                                  : std::chars_format::scientific);
+          : std::to_chars(
+                text, text + sizeof text, value,
+                form == Shortest::Fixed ? std::chars_format::fixed : std::chars_format::scientific);
   return std::string(text, r.ptr);
 }
 
@@ -45,12 +46,38 @@ void expectSame(double value) {
 TEST(ShortestText, HardCasesAsTheLibraryWritesThem) {
   // Zeros, powers of two (their rounding interval is uneven), whole numbers beyond 2^53
   // (fixed writes every digit), the extremes, decade boundaries and carries.
-  for (const double v :
-       {0.0, -0.0, 1.0, -1.0, 0.1, 0.5, 1e21, 1e22, 123456789012345680.0, 0x1p60, 0x1p-1074,
-        0x1p-1022, 0x1p+1023, 0x1p+180, std::numeric_limits<double>::max(),
-        std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(), 9.5, 99.5,
-        999999999999999.9, 1e-6, 1.5e-7, 100.0, 5e-324, 2.2250738585072009e-308, 1e23, 8.41e21,
-        0.3, 2.0 / 3.0, 1e15, 1e16, 1e17})
+  for (const double v : {0.0,
+                         -0.0,
+                         1.0,
+                         -1.0,
+                         0.1,
+                         0.5,
+                         1e21,
+                         1e22,
+                         123456789012345680.0,
+                         0x1p60,
+                         0x1p-1074,
+                         0x1p-1022,
+                         0x1p+1023,
+                         0x1p+180,
+                         std::numeric_limits<double>::max(),
+                         std::numeric_limits<double>::min(),
+                         std::numeric_limits<double>::denorm_min(),
+                         9.5,
+                         99.5,
+                         999999999999999.9,
+                         1e-6,
+                         1.5e-7,
+                         100.0,
+                         5e-324,
+                         2.2250738585072009e-308,
+                         1e23,
+                         8.41e21,
+                         0.3,
+                         2.0 / 3.0,
+                         1e15,
+                         1e16,
+                         1e17})
     expectSame(v);
 }
 
