@@ -9,8 +9,30 @@
 
 #include "cli/batch.h"
 #include "cli/options.h"
+#include "cli/quantities.h"
+#include "cli/single.h"
+#include "headless/json_text.h"
 
 namespace {
+
+// The arguments, one a line, as argv.
+struct Arguments {
+  std::vector<std::string> words;
+  std::vector<char*> argv;
+  explicit Arguments(const char* text) {
+    std::string word;
+    for (const char* c = text; *c != '\0'; ++c) {
+      if (*c == '\n') {
+        words.push_back(word);
+        word.clear();
+      } else {
+        word += *c;
+      }
+    }
+    if (!word.empty()) words.push_back(word);
+    for (std::string& w : words) argv.push_back(w.data());
+  }
+};
 
 std::string& lastError() {
   static std::string text;
@@ -28,20 +50,8 @@ extern "C" {
 int ampelora_batch(const char* arguments, const char* output, const char* errors, int separator) {
   using namespace ampelora::cli;
   lastError().clear();
-  std::vector<std::string> words;
-  std::string word;
-  for (const char* c = arguments; *c != '\0'; ++c) {
-    if (*c == '\n') {
-      words.push_back(word);
-      word.clear();
-    } else {
-      word += *c;
-    }
-  }
-  if (!word.empty()) words.push_back(word);
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  const ParsedArguments parsed = parseArguments(argv);
+  Arguments words(arguments);
+  const ParsedArguments parsed = parseArguments(words.argv);
   if (!parsed.error.empty() || parsed.options.mode != Options::Mode::Batch) {
     lastError() = parsed.error.empty() ? "--csv FICHIER attendu" : parsed.error;
     return 2;
@@ -63,5 +73,37 @@ int ampelora_batch(const char* arguments, const char* output, const char* errors
 
 // The usage error of the last ampelora_batch(), empty when there was none.
 const char* ampelora_batch_usage_error() { return lastError().c_str(); }
+
+// One calculation as `ampelora-calc ARGUMENTS` (one argument a line) writes it, with
+// `separator` as LC_NUMERIC's decimal separator: {"status": the exit status, "output":
+// standard output, "error": the message}.
+const char* ampelora_single(const char* arguments, int separator) {
+  using namespace ampelora::cli;
+  static std::string reply;
+  Arguments words(arguments);
+  const ParsedArguments parsed = parseArguments(words.argv);
+  SingleResult result;
+  if (!parsed.error.empty() || parsed.options.mode != Options::Mode::Single) {
+    result.status = 2;
+    result.error = parsed.error;
+  } else {
+    result = runSingle(parsed.options, static_cast<char>(separator));
+  }
+  reply = "{\"status\":" + std::to_string(result.status) +
+          ",\"output\":" + ampelora::jsonString(result.output) +
+          ",\"error\":" + ampelora::jsonString(result.error) + "}";
+  return reply.c_str();
+}
+
+// The quantities' names on the command line, in field order, one a line.
+const char* ampelora_quantity_names() {
+  static const std::string names = [] {
+    std::string text;
+    for (ampelora::Field f : ampelora::kAllFields)
+      text.append(ampelora::cli::nameOf(f)).append("\n");
+    return text;
+  }();
+  return names.c_str();
+}
 
 }  // extern "C"

@@ -109,6 +109,12 @@ std::string layoutJson() {
            std::to_string(row.height) + ',' + key("caption") + jsonString(row.caption) + '}';
   }
   out += ']';
+  out += ',' + key("fields") + '[';
+  for (Field f : kAllFields) {
+    if (out.back() != '[') out += ',';
+    out += jsonString(objectName(f));
+  }
+  out += ']';
   out += ',' + key("fieldCaptions") + '{';
   for (const table::FieldCaption& c : table::kFieldCaptions) {
     if (out.back() != '{') out += ',';

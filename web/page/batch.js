@@ -75,6 +75,9 @@
     return batchModule;
   }
 
+  // The bank beside the window sizes with the same module, on the page's thread.
+  self.loadAmpeloraBatch = loadModuleHere;
+
   async function runHere(job) {
     const module = await loadModuleHere();
     return runAmpeloraBatch(module, job);

@@ -6,7 +6,7 @@
 
 const cacheName = 'ampelora-page';
 const files = [
-  './', 'index.html', 'page.css', 'page.js', 'triangle.js', 'narrow.js', 'batch.js',
+  './', 'index.html', 'page.css', 'page.js', 'triangle.js', 'narrow.js', 'bank.js', 'batch.js',
   'batch-run.js', 'batch-worker.js', 'ampelora.js', 'ampelora-batch.js', 'manifest.webmanifest',
   'icon.svg', 'icon-256.png',
 ];

@@ -19,6 +19,7 @@
   const quantities = ['P', 'Q', 'S', 'PHI'];
   const units = {};
   let drawnTexts = null;     // the field texts of the triangle drawn
+  let geometry = null;       // where it was drawn, for the corrected triangle
 
   // The units, from the captions that name the fields in the window ("P (W)").
   document.addEventListener('ampelora-layout', (event) => {
@@ -63,6 +64,7 @@
     if (a === 0 && b === 0) {
       note.textContent = 'P et Q sont nuls : le triangle se réduit à un point.';
       picture.append(element('title', {}, 'Triangle des puissances nul'));
+      geometry = null;
       show(texts);
       return;
     }
@@ -80,6 +82,7 @@
     const x1 = x0 + Math.sign(p) * lengthP;
     const y1 = y0 - Math.sign(q) * lengthQ;
     const round = (v) => Math.round(v * 100) / 100;
+    geometry = {x0, y0, x1, scale, round};
 
     const side = (id, xa, ya, xb, yb, enlarged) =>
       element('line', {
@@ -131,6 +134,29 @@
         : '';
     show(texts);
   }
+
+  // After a correction: the corrected Q side and S over the triangle, dashed, at the
+  // same scale.
+  document.addEventListener('ampelora-correction', (event) => {
+    if (!geometry || panel.hidden) return;
+    const {qAfter, sText} = event.detail;
+    const {x0, y0, x1, scale, round} = geometry;
+    for (const old of picture.querySelectorAll('.corrected')) old.remove();
+    const length = qAfter === 0 ? 0 : Math.max(Math.abs(qAfter) * scale, shortest);
+    const y = y0 - Math.sign(qAfter) * length;
+    const line = (id, xa, ya, xb, yb) => element('line', {
+      id, class: 'corrected', x1: round(xa), y1: round(ya), x2: round(xb), y2: round(yb),
+      'stroke-dasharray': '6 3',
+    });
+    const label = element('text', {
+      id: 'triangle-label-S-after', class: 'corrected', x: round((x0 + x1) / 2),
+      y: round(y0 + (y <= y0 ? 38 : -28)), 'text-anchor': 'middle',
+    }, `- - S après correction = ${sText}`);
+    picture.append(line('triangle-Q-after', x1, y0, x1, y), line('triangle-S-after', x0, y0, x1, y), label);
+    const desc = picture.querySelector('desc');
+    if (desc) desc.textContent = desc.textContent.replace(/ Après correction.*$/, '') +
+                                 ` Après correction : S = ${sText}, en pointillé.`;
+  });
 
   function show(texts) {
     drawnTexts = texts;
