@@ -8,6 +8,7 @@
 
 (function (scope) {
   const inputDevice = [64, 0];
+  const outputDevice = [64, 1];
 
   // The name the batch gives the input in its messages: the file's own name, without
   // folders, and nothing that would split the argument list.
@@ -38,12 +39,36 @@
         throw new FS.ErrnoError(29);
       },
     });
+    // The output, as it is written: pieces kept as they come, joined at the end (a
+    // file of the module's file system would be copied at every growth).
+    const pieces = [];
+    let written = 0;
+    const sink = FS.makedev(outputDevice[0], outputDevice[1]);
+    FS.registerDevice(sink, {
+      open() {},
+      close() {},
+      read() {
+        return 0;
+      },
+      write(stream, buffer, offset, length) {
+        const start = buffer.byteOffset + offset;
+        pieces.push(new Uint8Array(buffer.buffer.slice(start, start + length)));
+        written += length;
+        return length;
+      },
+    });
     try {
       FS.mkdir('/liste');
     } catch {
       for (const old of FS.readdir('/liste')) if (old !== '.' && old !== '..') FS.unlink('/liste/' + old);
     }
     FS.mkdev(file, device);
+    try {
+      FS.unlink('/output');
+    } catch {
+      // none yet
+    }
+    FS.mkdev('/output', sink);
     FS.chdir('/liste');
     const argumentsText = ['--csv', inputName(name), ...args].join('\n');
     const status = module.ccall('ampelora_batch', 'number', ['string', 'string', 'string', 'number'],
@@ -59,7 +84,12 @@
         return new Uint8Array(0);
       }
     };
-    const output = take('/output');
+    const output = new Uint8Array(written);
+    let at = 0;
+    for (const piece of pieces) {
+      output.set(piece, at);
+      at += piece.length;
+    }
     const errors = new TextDecoder().decode(take('/errors'));
     FS.unlink(file);
     return {status, output, errors: usage ? 'ampelora-calc: ' + usage + '\n' + errors : errors};

@@ -95,6 +95,9 @@
       args: optionArguments(),
       separator: byId('separator').value,
     };
+    // The last result goes: what is shown and offered is always this run's.
+    byId('batch-table').replaceChildren();
+    byId('batch-download').hidden = true;
     progress.value = 0;
     progress.max = Math.max(1, input.bytes.length);
     progress.hidden = false;
@@ -259,7 +262,11 @@
 
   document.addEventListener('DOMContentLoaded', () => {
     const drop = byId('batch-drop');
-    byId('batch-file').addEventListener('change', (event) => fromFile(event.target.files[0]));
+    byId('batch-file').addEventListener('change', (event) => {
+      fromFile(event.target.files[0]);
+      // The same file chosen again (after a change of options) runs again.
+      event.target.value = '';
+    });
     drop.addEventListener('dragover', (event) => {
       event.preventDefault();
       drop.classList.add('over');
