@@ -110,6 +110,27 @@ test('no violation in a dark scheme', () =>
     },
   }));
 
+// Beside the window: the triangle and the bank sized, a load list's result with its
+// refused rows and total, and the page on a phone.
+test('no violation with the triangle, the bank and a load list shown', () =>
+  check('with the triangle, the bank and a load list shown', async (page, input) => {
+    await calculate(page, input, 'PQ1', { EditP: '1000', EditQ: '750' });
+    await input.clickId('bank-size');
+    await page.waitForFunction(() => document.getElementById('bank-result').textContent !== '');
+    await input.clickId('batch-paste');
+    await page.keyboard.sendCharacter('Repère\tP\tQ\nA\t1000\t750\nB\tabc\t1\n');
+    await input.clickId('batch-total');
+    await input.clickId('batch-paste-run');
+    await page.waitForFunction(() => !document.getElementById('batch-download').hidden, { timeout: 30000 });
+    assert.equal(await page.$$eval('#batch-table tr.not-ok', (r) => r.length), 1, 'a refused row shown');
+  }));
+
+test('no violation on a phone', () =>
+  check('on a phone', (page, input) =>
+    calculate(page, input, 'PQ1', { EditP: '1000', EditQ: '750' }), {
+    viewport: { width: 360, height: 740, isMobile: true, hasTouch: true },
+  }));
+
 test('at 200 % zoom every control can still be clicked', async () => {
   // A 1280 x 800 screen at 200 %: 640 x 400 CSS pixels, two device pixels each.
   const page = await openPage(browser, address, {
