@@ -15,7 +15,7 @@ const [modulePath, runPath, native, example] = process.argv.slice(2);
 const require = createRequire(import.meta.url);
 const createAmpeloraBatch = require(modulePath);
 const { runAmpeloraBatch } = require(runPath);
-const module = await createAmpeloraBatch();
+const module = await createAmpeloraBatch({ wasmBinary: readFileSync(modulePath.replace(/\.js$/, '.wasm')) });
 
 // Windows-1252 for the characters of these files beyond Latin-1.
 const beyondLatin1 = { '–': 0x96, '’': 0x92, '€': 0x80, 'œ': 0x9c, '…': 0x85 };

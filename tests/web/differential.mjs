@@ -6,13 +6,17 @@
 // Prints the count of calculations, of each outcome and of differences, and the first
 // differences; exits 1 on any difference.
 import { createRequire } from 'node:module';
+import { readFileSync } from 'node:fs';
 import { createInterface } from 'node:readline';
 
 const loaderPath = process.argv[2];
 const require = createRequire(import.meta.url);
 const createAmpelora = require(loaderPath);
-// The loader carries the module's bytes: it instantiates them without fetch.
-const module = await createAmpelora();
+// The module's bytes are handed over, as the page hands them: the loader would
+// otherwise fetch them by path, which Node's fetch cannot do.
+const module = await createAmpelora({
+  wasmBinary: readFileSync(loaderPath.replace(/\.js$/, '.wasm')),
+});
 
 const setSeparator = module.cwrap('ampelora_set_separator', null, ['number']);
 const type = module.cwrap('ampelora_type', 'number', ['number', 'string']);

@@ -166,43 +166,41 @@ test('a dropped file and pasted cells run as ampelora-calc runs them; error rows
   }
 });
 
-test('10^5 rows: the progress moves, the window answers meanwhile; stopping stops', async () => {
+test('10^5 rows run with the progress moving; meanwhile the window answers; stopping stops', async () => {
   const rows = ['P;k;U;regime'];
   for (let i = 0; i < 100000; ++i) rows.push(`${1000 + i};0,${80 + (i % 19)};400;tri`);
   const big = rows.join('\r\n') + '\r\n';
   writeFileSync(join(work, 'grande.csv'), big);
+  // Ten times as long: a run still under way while the test acts, on any machine.
+  const body = big.slice(big.indexOf('\r\n') + 2);
+  writeFileSync(join(work, 'longue.csv'), big + body.repeat(9));
   const page = await openPage(browser, address);
   try {
     const input = new UserInput(page);
     const chooser = await page.$('#batch-file');
     await chooser.uploadFile(join(work, 'grande.csv'));
-    // The progress bar moves while the list runs.
-    await page.waitForFunction(() => !document.getElementById('batch-progress').hidden);
+    // The progress bar moves while the list runs, and the run completes.
     const seen = new Set();
-    for (let i = 0; i < 400 && seen.size < 3; ++i) {
-      const state = await page.$eval('#batch-progress', (p) => (p.hidden ? 'done' : p.value));
-      if (state === 'done') break;
-      if (state > 0) seen.add(state);
-      await new Promise((resolve) => setTimeout(resolve, 20));
+    for (let i = 0; i < 2000 && seen.size < 3; ++i) {
+      const value = await page.$eval('#batch-progress', (p) => (p.hidden ? -1 : p.value));
+      if (value === -1 && seen.size > 0) break;
+      if (value > 0) seen.add(value);
+      await new Promise((resolve) => setTimeout(resolve, 5));
     }
     assert.ok(seen.size >= 2, `the progress moved (${[...seen].join(', ')})`);
-    // Meanwhile the window calculates.
+    const found = await download(page, input, 'grande-resultat.csv');
+    assert.ok(found.equals(expected('grande.csv', [])), 'the 10^5 rows, byte for byte');
+
+    // While a list runs, the window calculates.
+    await chooser.uploadFile(join(work, 'longue.csv'));
+    await page.waitForFunction(() => document.getElementById('batch-progress').value > 0);
     await input.type(await input.element('EditP'), '3');
     await input.type(await input.element('EditQ'), '4');
     await input.clickId('ButtonOK');
     assert.equal(await page.$eval('#EditS', (e) => e.value), '5');
-    assert.equal(await page.$eval('#batch-progress', (p) => p.hidden), false, 'still running');
-    const found = await download(page, input, 'grande-resultat.csv');
-    assert.ok(found.equals(expected('grande.csv', [])), 'the 10^5 rows, byte for byte');
+    assert.equal(await page.$eval('#batch-progress', (p) => p.hidden), false, 'the list still runs');
 
-    // Stopped, a run leaves no result, and the next one runs. (A list ten times as
-    // long, so that it is still running when stopped.)
-    const longer = [big.slice(0, big.indexOf('\r\n') + 2)];
-    const body = big.slice(big.indexOf('\r\n') + 2);
-    for (let i = 0; i < 10; ++i) longer.push(body);
-    writeFileSync(join(work, 'longue.csv'), longer.join(''));
-    await chooser.uploadFile(join(work, 'longue.csv'));
-    await page.waitForFunction(() => document.getElementById('batch-progress').value > 0);
+    // Stopped, a run leaves no result, and the next one runs.
     await input.clickId('batch-cancel');
     await settle(page);
     assert.equal(await page.$eval('#batch-status', (e) => e.textContent), 'Calcul arrêté.');

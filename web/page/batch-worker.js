@@ -4,9 +4,9 @@
 // worker.
 'use strict';
 
-importScripts('ampelora-batch.js', 'batch-run.js');
+importScripts('ampelora-batch-bytes.js', 'ampelora-batch.js', 'batch-run.js');
 
-const ready = createAmpeloraBatch();
+const ready = createAmpeloraBatch({wasmBinary: self.ampeloraBatchBytes});
 
 self.onmessage = async (event) => {
   const module = await ready;

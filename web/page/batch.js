@@ -59,19 +59,18 @@
   let batchModule = null;
   function loadModuleHere() {
     if (batchModule) return batchModule;
-    batchModule = new Promise((resolve, reject) => {
+    // The module's bytes, its loader and the run function, one after the other.
+    const load = (source) => new Promise((resolve, reject) => {
       const script = document.createElement('script');
-      script.src = 'ampelora-batch.js';
-      script.onload = () => {
-        const run = document.createElement('script');
-        run.src = 'batch-run.js';
-        run.onload = () => createAmpeloraBatch().then(resolve, reject);
-        run.onerror = reject;
-        document.head.append(run);
-      };
-      script.onerror = reject;
+      script.src = source;
+      script.onload = resolve;
+      script.onerror = () => reject(new Error(source));
       document.head.append(script);
     });
+    batchModule = load('ampelora-batch-bytes.js')
+                      .then(() => load('ampelora-batch.js'))
+                      .then(() => load('batch-run.js'))
+                      .then(() => createAmpeloraBatch({wasmBinary: self.ampeloraBatchBytes}));
     return batchModule;
   }
 
@@ -85,9 +84,21 @@
 
   const canUseWorker = () => location.protocol !== 'file:' && typeof Worker === 'function';
 
+  // The last result goes at once, before the list is even read: what is shown and
+  // offered is always the run's under way.
+  function begin(name) {
+    stop(false);
+    byId('batch-table').replaceChildren();
+    byId('batch-download').hidden = true;
+    const progress = byId('batch-progress');
+    progress.value = 0;
+    progress.hidden = false;
+    status(`Lecture de « ${name} »…`);
+  }
+
   async function run(input) {
     lastInput = input;
-    stop(false);
+    begin(input.name);
     const progress = byId('batch-progress');
     const job = {
       bytes: input.bytes,
@@ -95,12 +106,7 @@
       args: optionArguments(),
       separator: byId('separator').value,
     };
-    // The last result goes: what is shown and offered is always this run's.
-    byId('batch-table').replaceChildren();
-    byId('batch-download').hidden = true;
-    progress.value = 0;
     progress.max = Math.max(1, input.bytes.length);
-    progress.hidden = false;
     byId('batch-cancel').hidden = !canUseWorker();
     byId('batch-rerun').disabled = true;
     status(`Calcul de « ${input.name} »…`);
@@ -257,6 +263,7 @@
 
   async function fromFile(file) {
     if (!file) return;
+    begin(file.name);
     run({bytes: new Uint8Array(await file.arrayBuffer()), name: file.name});
   }
 

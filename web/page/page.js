@@ -16,12 +16,13 @@
     root.dataset.state = 'failed';
   }
 
-  if (typeof createAmpelora !== 'function' || typeof WebAssembly !== 'object') {
+  if (typeof createAmpelora !== 'function' || typeof WebAssembly !== 'object' ||
+      !self.ampeloraBytes) {
     fail('Le calculateur ne peut pas démarrer : ce navigateur n’exécute pas WebAssembly.');
     return;
   }
 
-  createAmpelora().then(start, () =>
+  createAmpelora({wasmBinary: self.ampeloraBytes}).then(start, () =>
     fail('Le calculateur ne peut pas démarrer : le module WebAssembly n’a pas pu être chargé.'));
 
   function start(module) {

@@ -7,7 +7,8 @@
 const cacheName = 'ampelora-page';
 const files = [
   './', 'index.html', 'page.css', 'page.js', 'triangle.js', 'narrow.js', 'bank.js', 'batch.js',
-  'batch-run.js', 'batch-worker.js', 'ampelora.js', 'ampelora-batch.js', 'manifest.webmanifest',
+  'batch-run.js', 'batch-worker.js', 'ampelora-bytes.js', 'ampelora.js', 'ampelora-batch-bytes.js',
+  'ampelora-batch.js', 'manifest.webmanifest',
   'icon.svg', 'icon-256.png',
 ];
 

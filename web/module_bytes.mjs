@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Writes a WebAssembly module's bytes as a script, for pages opened from disk, where
+// nothing can be fetched:
+//   node module_bytes.mjs MODULE.wasm OUTPUT.js NAME
+// The script sets self[NAME] to the bytes (a Uint8Array), which the page hands to the
+// module's loader as wasmBinary: the loader then neither fetches nor decodes a data:
+// address.
+import { readFileSync, writeFileSync } from 'node:fs';
+
+const [input, output, name] = process.argv.slice(2);
+const base64 = readFileSync(input).toString('base64');
+writeFileSync(output,
+    '// SPDX-License-Identifier: GPL-3.0-or-later\n' +
+    `// The bytes of ${input.split('/').pop()}, written by web/module_bytes.mjs.\n` +
+    `self[${JSON.stringify(name)}]=(function(s){var b=atob(s),a=new Uint8Array(b.length);` +
+    'for(var i=0;i<b.length;++i)a[i]=b.charCodeAt(i);return a})(' + JSON.stringify(base64) + ');\n');
