@@ -10,7 +10,15 @@
 //     page's style and layout brought up to date (the next animation frame would only
 //     add the wait for the display's next beat);
 //   - the bytes the page loads: the sum of the response bodies (uncompressed), data:
-//     addresses left out.
+//     addresses left out;
+//   - a load list of 10^5 rows in the page's worker (served on the loopback address),
+//     median of 5: the batch itself, with the worker's start (a fresh page each time),
+//     and until its table is shown, against ampelora-calc on the same file
+//     (--native PATH), median of 5.
+// Then the same figures as KEY=VALUE lines, for scripts/bench.
+import { spawn, spawnSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { builtPage, launch, openPage, pageAddress, root, settle } from './browser.mjs';
 import { UserInput } from './user_input.mjs';
@@ -22,6 +30,8 @@ const option = (name, fallback) => {
 const page = pageAddress(option('--page', builtPage));
 const bare = pageAddress(option('--bare', join(root, 'build/web/tests/web/bare/index.html')));
 const runs = Number(option('--runs', 15));
+const native = option('--native', join(root, 'build/web/tests/web/native/cli/ampelora-calc'));
+const pageFolder = option('--folder', join(root, 'build/web/page'));
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -62,15 +72,55 @@ function watchReady() {
   }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-state'] });
 }
 
-async function startTimes(browser, address) {
-  const times = [];
+async function startTime(browser, address) {
+  const tab = await openPage(browser, address, { prepare: (p) => p.evaluateOnNewDocument(watchReady) });
+  await tab.waitForFunction(() => window.__ampeloraReadyFrame !== undefined);
+  const time = await tab.evaluate(() => window.__ampeloraReadyFrame);
+  await tab.closeAll();
+  return time;
+}
+
+// The page and the bare page in turn, so that both meet the same load on the machine.
+async function startTimes(browser) {
+  const times = { page: [], bare: [] };
   for (let i = 0; i < runs; ++i) {
-    const tab = await openPage(browser, address, { prepare: (p) => p.evaluateOnNewDocument(watchReady) });
-    await tab.waitForFunction(() => window.__ampeloraReadyFrame !== undefined);
-    times.push(await tab.evaluate(() => window.__ampeloraReadyFrame));
-    await tab.closeAll();
+    times.page.push(await startTime(browser, page));
+    times.bare.push(await startTime(browser, bare));
   }
   return times;
+}
+
+async function batchTimes(browser) {
+  const folder = mkdtempSync(join(tmpdir(), 'ampelora-timing-'));
+  const rows = ['P;k;U;regime'];
+  for (let i = 0; i < 100000; ++i) rows.push(`${1000 + i};0,${80 + (i % 19)};400;tri`);
+  const file = join(folder, 'liste.csv');
+  writeFileSync(file, rows.join('\r\n') + '\r\n');
+  const server = spawn(process.execPath, [join(root, 'web/serve.mjs'), pageFolder, '0']);
+  const address = await new Promise((resolve) => server.stdout.once('data', (d) => resolve(String(d).trim())));
+  const run = [];
+  const started = [];
+  const shown = [];
+  const nativeRuns = [];
+  try {
+    for (let i = 0; i < 5; ++i) {
+      const tab = await openPage(browser, address);
+      const chooser = await tab.$('#batch-file');
+      await chooser.uploadFile(file);
+      await tab.waitForFunction(() => performance.getEntriesByName('batch-shown').length > 0, { timeout: 120000 });
+      run.push(await tab.evaluate(() => performance.getEntriesByName('batch-in-worker')[0].duration));
+      started.push(await tab.evaluate(() => performance.getEntriesByName('batch-run')[0].duration));
+      shown.push(await tab.evaluate(() => performance.getEntriesByName('batch-shown')[0].duration));
+      await tab.closeAll();
+      const start = process.hrtime.bigint();
+      spawnSync(native, ['--csv', file], { stdio: ['ignore', 'ignore', 'ignore'], env: { ...process.env, LC_ALL: 'C' } });
+      nativeRuns.push(Number(process.hrtime.bigint() - start) / 1e6);
+    }
+  } finally {
+    server.kill();
+    rmSync(folder, { recursive: true, force: true });
+  }
+  return { run: median(run), started: median(started), shown: median(shown), native: median(nativeRuns) };
 }
 
 // Bytes of every response the page loads, counted by the browser as they arrive.
@@ -117,14 +167,29 @@ async function calculateTimes(browser) {
 
 const browser = await launch();
 try {
-  const pageStart = median(await startTimes(browser, page));
-  const bareStart = median(await startTimes(browser, bare));
+  const starts = await startTimes(browser);
+  const pageStart = median(starts.page);
+  const bareStart = median(starts.bare);
   console.log(`page start to first usable frame: ${ms(pageStart)} (median of ${runs})`);
   console.log(`bare page start (empty module): ${ms(bareStart)} (median of ${runs})`);
   const { handled } = await calculateTimes(browser);
   console.log(`one Calculer with the page's update: ${ms(median(handled))} (median of ${handled.length})`);
   const { total, count } = await loadedBytes(browser);
   console.log(`page bytes loaded: ${total} in ${count} files`);
+  const batch = await batchTimes(browser);
+  console.log(`10^5-row list in the page's worker: ${ms(batch.run)}; with the worker's start` +
+              ` ${ms(batch.started)}, shown after ${ms(batch.shown)}; ampelora-calc: ${ms(batch.native)}` +
+              ' (medians of 5)');
+  const figures = {
+    page_start_ms: pageStart, bare_start_ms: bareStart, start_ratio: pageStart / bareStart,
+    calculate_ms: median(handled), bytes: total, files: count, batch_worker_ms: batch.run,
+    batch_started_ms: batch.started, batch_shown_ms: batch.shown, batch_native_ms: batch.native,
+    batch_ratio: batch.run / batch.native,
+    batch_shown_ratio: batch.shown / batch.native,
+  };
+  for (const [key, value] of Object.entries(figures)) {
+    console.log(`${key}=${Number.isInteger(value) ? value : value.toFixed(4)}`);
+  }
 } finally {
   await browser.close();
 }

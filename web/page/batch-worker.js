@@ -12,6 +12,7 @@ self.onmessage = async (event) => {
   const module = await ready;
   const {bytes, name, args, separator} = event.data;
   let last = 0;
+  const started = performance.now();
   const result = runAmpeloraBatch(module, {
     bytes, name, args, separator,
     onProgress(done, total) {
@@ -22,5 +23,7 @@ self.onmessage = async (event) => {
       }
     },
   });
+  // The batch's own time, the module's start left out, for the benchmarks.
+  result.milliseconds = performance.now() - started;
   self.postMessage({type: 'done', ...result}, [result.output.buffer]);
 };

@@ -9,7 +9,7 @@
 
 (function () {
   const byId = (id) => document.getElementById(id);
-  const shownRows = 2000;  // rows drawn in the table; the file holds them all
+  const shownRows = 1000;  // rows drawn in the table; the file holds them all
   let worker = null;
   let running = null;      // {resolve} of the run under way
   let lastInput = null;    // {bytes, name} of the last list, to run again
@@ -110,6 +110,8 @@
     byId('batch-cancel').hidden = !canUseWorker();
     byId('batch-rerun').disabled = true;
     status(`Calcul de « ${input.name} »…`);
+    // Timings for the benchmarks: the batch itself, and until its result is shown.
+    const started = performance.now();
     let result;
     try {
       result = canUseWorker()
@@ -124,8 +126,13 @@
       status('Le calcul de la liste a échoué : ' + (error && error.message ? error.message : error));
       return;
     }
+    performance.measure('batch-run', {start: started, end: performance.now()});
+    if (result.milliseconds !== undefined) {
+      performance.measure('batch-in-worker', {start: 0, duration: result.milliseconds});
+    }
     finish();
     show(result, input.name);
+    performance.measure('batch-shown', {start: started, end: performance.now()});
   }
 
   function finish() {
@@ -164,11 +171,17 @@
     }
   }
 
-  // RFC 4180 records; the delimiter is the one the header line uses.
+  // RFC 4180 records; the delimiter is the one the header line uses. A line without a
+  // quote is one record, split at once; the others are read character by character.
   function records(text) {
     const header = text.slice(0, text.search(/\r?\n|$/));
     const counts = [';', '\t', ','].map((d) => [d, header.split(d).length]);
     const delimiter = counts.sort((a, b) => b[1] - a[1])[0][0];
+    if (!text.includes('"')) {
+      const lines = text.split(/\r\n|\n|\r/);
+      if (lines[lines.length - 1] === '') lines.pop();
+      return lines.map((line) => line.split(delimiter));
+    }
     const rows = [];
     let row = [];
     let cell = '';
