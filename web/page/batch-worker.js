@@ -4,7 +4,7 @@
 // worker.
 'use strict';
 
-importScripts('ampelora-batch-bytes.js', 'ampelora-batch.js', 'batch-run.js');
+importScripts('ampelora-batch.js', 'batch-run.js');
 
 const ready = createAmpeloraBatch({wasmBinary: self.ampeloraBatchBytes});
 

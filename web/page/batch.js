@@ -59,7 +59,7 @@
   let batchModule = null;
   function loadModuleHere() {
     if (batchModule) return batchModule;
-    // The module's bytes, its loader and the run function, one after the other.
+    // The module (its bytes and its loader), then the run function.
     const load = (source) => new Promise((resolve, reject) => {
       const script = document.createElement('script');
       script.src = source;
@@ -67,8 +67,7 @@
       script.onerror = () => reject(new Error(source));
       document.head.append(script);
     });
-    batchModule = load('ampelora-batch-bytes.js')
-                      .then(() => load('ampelora-batch.js'))
+    batchModule = load('ampelora-batch.js')
                       .then(() => load('batch-run.js'))
                       .then(() => createAmpeloraBatch({wasmBinary: self.ampeloraBatchBytes}));
     return batchModule;

@@ -6,10 +6,8 @@
 
 const cacheName = 'ampelora-page';
 const files = [
-  './', 'index.html', 'page.css', 'page.js', 'triangle.js', 'narrow.js', 'bank.js', 'batch.js',
-  'batch-run.js', 'batch-worker.js', 'ampelora-bytes.js', 'ampelora.js', 'ampelora-batch-bytes.js',
-  'ampelora-batch.js', 'manifest.webmanifest',
-  'icon.svg', 'icon-256.png',
+  './', 'index.html', 'page.css', 'ampelora-page.js', 'ampelora.js', 'ampelora-batch.js',
+  'batch-run.js', 'batch-worker.js', 'manifest.webmanifest', 'icon.svg', 'icon-256.png',
 ];
 
 self.addEventListener('install', (event) => {
