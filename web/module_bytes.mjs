@@ -4,7 +4,8 @@
 //   node module_bytes.mjs MODULE.wasm OUTPUT.js NAME
 // The script sets self[NAME] to the bytes (a Uint8Array), which the page hands to the
 // module's loader as wasmBinary: the loader then neither fetches nor decodes a data:
-// address.
+// address. In a page it also starts compiling them at once, while the page's other
+// scripts load: self[NAME + 'Compiled'] is the promise of the compiled module.
 import { readFileSync, writeFileSync } from 'node:fs';
 
 const [input, output, name] = process.argv.slice(2);
@@ -12,5 +13,8 @@ const base64 = readFileSync(input).toString('base64');
 writeFileSync(output,
     '// SPDX-License-Identifier: GPL-3.0-or-later\n' +
     `// The bytes of ${input.split('/').pop()}, written by web/module_bytes.mjs.\n` +
-    `self[${JSON.stringify(name)}]=(function(s){var b=atob(s),a=new Uint8Array(b.length);` +
-    'for(var i=0;i<b.length;++i)a[i]=b.charCodeAt(i);return a})(' + JSON.stringify(base64) + ');\n');
+    `self[${JSON.stringify(name)}]=(function(s){if(Uint8Array.fromBase64)return Uint8Array.fromBase64(s);` +
+    'var b=atob(s),a=new Uint8Array(b.length);for(var i=0;i<b.length;++i)a[i]=b.charCodeAt(i);return a})(' +
+    JSON.stringify(base64) + ');\n' +
+    `if(typeof WebAssembly==='object')self[${JSON.stringify(name + 'Compiled')}]=` +
+    `WebAssembly.compile(self[${JSON.stringify(name)}]);\n`);

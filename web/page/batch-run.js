@@ -95,6 +95,20 @@
     return {status, output, errors: usage ? 'ampelora-calc: ' + usage + '\n' + errors : errors};
   }
 
+  // The batch module, from its bytes and the compilation its script started
+  // (ampelora-batch.js sets both).
+  function createBatchModule() {
+    const compiled = scope.ampeloraBatchBytesCompiled;
+    return scope.createAmpeloraBatch({
+      wasmBinary: scope.ampeloraBatchBytes,
+      instantiateWasm: compiled && ((imports, receive) => {
+        compiled.then((m) => WebAssembly.instantiate(m, imports)).then((instance) => receive(instance));
+        return {};
+      }),
+    });
+  }
+
   scope.runAmpeloraBatch = runAmpeloraBatch;
+  scope.createBatchModule = createBatchModule;
   if (typeof module === 'object' && module.exports) module.exports = {runAmpeloraBatch};
 })(typeof self === 'object' ? self : globalThis);

@@ -6,7 +6,7 @@
 
 importScripts('ampelora-batch.js', 'batch-run.js');
 
-const ready = createAmpeloraBatch({wasmBinary: self.ampeloraBatchBytes});
+const ready = createBatchModule();
 
 self.onmessage = async (event) => {
   const module = await ready;

@@ -69,7 +69,7 @@
     });
     batchModule = load('ampelora-batch.js')
                       .then(() => load('batch-run.js'))
-                      .then(() => createAmpeloraBatch({wasmBinary: self.ampeloraBatchBytes}));
+                      .then(() => createBatchModule());
     return batchModule;
   }
 

@@ -22,8 +22,18 @@
     return;
   }
 
-  createAmpelora({wasmBinary: self.ampeloraBytes}).then(start, () =>
-    fail('Le calculateur ne peut pas démarrer : le module WebAssembly n’a pas pu être chargé.'));
+  const failed = () =>
+    fail('Le calculateur ne peut pas démarrer : le module WebAssembly n’a pas pu être chargé.');
+  // The module was compiled as its bytes came in (ampelora.js): only instantiated here.
+  const compiled = self.ampeloraBytesCompiled;
+  createAmpelora({
+    wasmBinary: self.ampeloraBytes,
+    instantiateWasm: compiled && ((imports, receive) => {
+      compiled.then((module) => WebAssembly.instantiate(module, imports))
+          .then((instance) => receive(instance), failed);
+      return {};
+    }),
+  }).then(start, failed);
 
   function start(module) {
     const api = {
