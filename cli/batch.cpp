@@ -703,7 +703,9 @@ int runBatch(std::FILE* in, std::FILE* out, std::FILE* err, const BatchOptions& 
   if (options.json) {
     csv.setJson(true, header.carried.size());
   } else {
+    // In the input's encoding and line ends, as the spreadsheet that wrote it reads back.
     output.setEncoding(reader.encoding());
+    csv.setLineEnd(reader.lineEnd());
     if (reader.byteOrderMark()) output.write("\xEF\xBB\xBF");
   }
 

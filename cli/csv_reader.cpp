@@ -346,6 +346,7 @@ bool CsvReader::next() {
     bool quoted = false;     // inside quotes
     bool wasQuoted = false;  // the current field started with a quote
     bool ended = false;
+    std::string_view lineEnd = "\n";
     while (!ended) {
       if (tooLong_ && abandon_) {
         unterminated_ = quoted;
@@ -412,13 +413,19 @@ bool CsvReader::next() {
       } else {
         if (*c == '\r') {
           if (pos_ == end_) fill();
-          if (pos_ < end_ && buffer_[pos_] == '\n') ++pos_;
+          const bool pair = pos_ < end_ && buffer_[pos_] == '\n';
+          pos_ += pair;
+          lineEnd = pair ? "\r\n" : "\r";
         }
         ++nextLine_;
         ended = true;
       }
     }
     const bool blank = count_ == 1 && fields_[0].empty() && !wasQuoted;
+    if (!blank && ended && !lineEndKnown_) {
+      lineEndKnown_ = true;
+      lineEnd_ = lineEnd;
+    }
     if (!blank || unterminated_) return true;
     if (pos_ == end_ && eof_) return false;
   }

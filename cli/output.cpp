@@ -96,7 +96,7 @@ void CsvWriter::endRecord() {
     row_.clear();
     return;
   }
-  out_.write("\r\n");
+  out_.write(lineEnd_);
   first_ = true;
 }
 
