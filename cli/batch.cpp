@@ -472,7 +472,8 @@ class RowRunner {
     }
     csv.endRecord();
     if (outcome != HeadlessWindow::Outcome::Ok) return false;
-    addToTotals(singlePhase, ku);
+    // The sums read the values back from the window's texts: only for a total row.
+    if (options_.total) addToTotals(singlePhase, ku);
     return true;
   }
 

@@ -126,21 +126,38 @@ void CsvReader::decode() {
   const auto raw = [&](std::size_t i) { return static_cast<unsigned char>(raw_[i]); };
   char* const out = buffer_.data();
   const std::size_t size = buffer_.size();
+  const bool utf16 = encoding_ == Encoding::Utf16LE || encoding_ == Encoding::Utf16BE;
+  // In UTF-16, the byte of each unit that is 0 for ASCII, and the one that holds it.
+  const std::size_t zero = encoding_ == Encoding::Utf16LE ? 1 : 0, ascii = 1 - zero;
   while (rawPos_ < rawEnd_ && size - end_ >= 4) {
+    // Runs of plain ASCII at once, as most of a CSV file is.
+    if (utf16) {
+      std::size_t i = rawPos_, o = end_;
+      const std::size_t stop = rawPos_ + 2 * std::min((rawEnd_ - rawPos_) / 2, size - end_ - 3);
+      while (i < stop && raw(i + zero) == 0 && raw(i + ascii) < 0x80 && raw(i + ascii) != 0) {
+        out[o++] = raw_[i + ascii];
+        i += 2;
+      }
+      if (i > rawPos_) {
+        end_ = o;
+        rawPos_ = i;
+        continue;
+      }
+    } else {
+      std::size_t i = rawPos_;
+      const std::size_t stop = std::min(rawEnd_, rawPos_ + (size - end_ - 3));
+      while (i < stop && raw(i) < 0x80 && raw(i) != 0) ++i;
+      if (i > rawPos_) {
+        std::memcpy(out + end_, raw_.data() + rawPos_, i - rawPos_);
+        end_ += i - rawPos_;
+        rawPos_ = i;
+        continue;
+      }
+    }
     char32_t c;
     std::size_t used;
     switch (encoding_) {
       case Encoding::Utf8: {
-        // Runs of plain ASCII at once.
-        std::size_t i = rawPos_;
-        const std::size_t stop = std::min(rawEnd_, rawPos_ + (size - end_ - 3));
-        while (i < stop && raw(i) < 0x80 && raw(i) != 0) ++i;
-        if (i > rawPos_) {
-          std::memcpy(out + end_, raw_.data() + rawPos_, i - rawPos_);
-          end_ += i - rawPos_;
-          rawPos_ = i;
-          continue;
-        }
         const std::string_view rest(raw_.data() + rawPos_, rawEnd_ - rawPos_);
         const int length = utf8Length(rest);
         if (length < 0 && !rawEof_) return;  // the rest of the character is to come

@@ -2,6 +2,7 @@
 #include "output.h"
 
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -18,32 +19,43 @@ bool Output::flush() {
   if (used_ != 0) {
     std::string_view bytes(buffer_.data(), used_);
     if (encoding_ != Encoding::Utf8) {
-      // The buffer holds whole fields, so whole characters.
-      encoded_.clear();
+      // The buffer holds whole fields, so whole characters. A UTF-8 character of n bytes
+      // takes at most n in Windows-1252 and 2n in UTF-16.
+      encoded_.resize(2 * bytes.size());
+      char* out = encoded_.data();
+      const bool le = encoding_ == Encoding::Utf16LE;
+      const bool windows1252 = encoding_ == Encoding::Windows1252;
+      const auto unit = [&](char32_t u) {
+        const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+        *out++ = le ? low : high;
+        *out++ = le ? high : low;
+      };
+      const auto ascii = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]) < 0x80; };
       for (std::size_t i = 0; i < bytes.size();) {
-        int length = utf8Length(bytes.substr(i));
+        // Runs of ASCII, the same characters in every encoding.
+        for (; i < bytes.size() && ascii(i); ++i) {
+          if (windows1252) {
+            *out++ = bytes[i];
+          } else {
+            *out++ = le ? bytes[i] : '\0';
+            *out++ = le ? '\0' : bytes[i];
+          }
+        }
+        if (i == bytes.size()) break;
+        const int length = utf8Length(bytes.substr(i));
         const char32_t c = length > 0 ? decodeUtf8(bytes.substr(i), length) : U'?';
         i += length > 0 ? static_cast<std::size_t>(length) : 1;
-        if (encoding_ == Encoding::Windows1252) {
+        if (windows1252) {
           const int b = toWindows1252(c);
-          encoded_.push_back(static_cast<char>(b >= 0 ? b : '?'));
-          continue;
-        }
-        const auto unit = [&](char32_t u) {
-          const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
-          if (encoding_ == Encoding::Utf16LE)
-            encoded_.append({low, high});
-          else
-            encoded_.append({high, low});
-        };
-        if (c >= 0x10000) {
+          *out++ = static_cast<char>(b >= 0 ? b : '?');
+        } else if (c >= 0x10000) {
           unit(0xD800 + ((c - 0x10000) >> 10));
           unit(0xDC00 + ((c - 0x10000) & 0x3FF));
         } else {
           unit(c);
         }
       }
-      bytes = encoded_;
+      bytes = std::string_view(encoded_.data(), static_cast<std::size_t>(out - encoded_.data()));
     }
     if (std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size()) {
       ok_ = false;
@@ -63,23 +75,18 @@ void CsvWriter::csvField(std::string_view text) {
     escaped_ = printable(text, std::string::npos);
     text = escaped_;
   }
-  // The delimiter, then the text copied as it is unless it holds a character that
-  // needs quotes; then the text again, quoted, with its quotes doubled.
+  // The delimiter, then the text as it is unless it holds a character that needs
+  // quotes; then quoted, with its quotes doubled.
   char* const start = out_.room(2 * text.size() + 3);
   char* p = start;
   if (!first_) *p++ = delimiter_;
   first_ = false;
-  char* const body = p;
-  bool plain = true;
-  for (char c : text) {
-    if (c == delimiter_ || c == '"' || c == '\r' || c == '\n') {
-      plain = false;
-      break;
-    }
-    *p++ = c;
-  }
-  if (!plain) {
-    p = body;
+  std::size_t plain = 0;
+  while (plain < text.size() && !quoted_[static_cast<unsigned char>(text[plain])]) ++plain;
+  if (plain == text.size()) {
+    std::memcpy(p, text.data(), text.size());
+    p += text.size();
+  } else {
     *p++ = '"';
     for (char c : text) {
       if (c == '"') *p++ = '"';

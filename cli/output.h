@@ -4,6 +4,7 @@
 // a quote or a line break).
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -58,7 +59,9 @@ class Output {
 
 class CsvWriter {
  public:
-  CsvWriter(Output& out, char delimiter) : out_(out), delimiter_(delimiter) {}
+  CsvWriter(Output& out, char delimiter) : out_(out), delimiter_(delimiter) {
+    for (const char c : {delimiter, '"', '\r', '\n'}) quoted_[static_cast<unsigned char>(c)] = true;
+  }
 
   // Control characters written as \xHH, for a terminal.
   void setEscapeControls(bool on) { escape_ = on; }
@@ -92,6 +95,7 @@ class CsvWriter {
 
   Output& out_;
   char delimiter_;
+  std::array<bool, 256> quoted_{};  // the characters that put a field in quotes
   bool first_ = true;
   bool escape_ = false;
   std::string escaped_;
