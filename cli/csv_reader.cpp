@@ -132,15 +132,19 @@ void CsvReader::decode() {
   while (rawPos_ < rawEnd_ && size - end_ >= 4) {
     // Runs of plain ASCII at once, as most of a CSV file is.
     if (utf16) {
-      std::size_t i = rawPos_, o = end_;
-      const std::size_t stop = rawPos_ + 2 * std::min((rawEnd_ - rawPos_) / 2, size - end_ - 3);
-      while (i < stop && raw(i + zero) == 0 && raw(i + ascii) < 0x80 && raw(i + ascii) != 0) {
-        out[o++] = raw_[i + ascii];
-        i += 2;
+      // Local pointers: the stores through `to` could alias the members otherwise.
+      const auto* from = reinterpret_cast<const unsigned char*>(raw_.data()) + rawPos_;
+      const std::size_t units = std::min((rawEnd_ - rawPos_) / 2, size - end_ - 3);
+      char* const to = out + end_;
+      std::size_t n = 0;
+      for (; n < units; ++n) {
+        const unsigned char high = from[2 * n + zero], low = from[2 * n + ascii];
+        if (high != 0 || low >= 0x80 || low == 0) break;
+        to[n] = static_cast<char>(low);
       }
-      if (i > rawPos_) {
-        end_ = o;
-        rawPos_ = i;
+      if (n > 0) {
+        end_ += n;
+        rawPos_ += 2 * n;
         continue;
       }
     } else {

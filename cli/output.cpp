@@ -2,6 +2,7 @@
 #include "output.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -30,18 +31,30 @@ bool Output::flush() {
         *out++ = le ? low : high;
         *out++ = le ? high : low;
       };
-      const auto ascii = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]) < 0x80; };
-      for (std::size_t i = 0; i < bytes.size();) {
+      // Local pointers: the stores through `out` could alias the members otherwise.
+      const char* const in = bytes.data();
+      const std::size_t size = bytes.size();
+      const auto ascii = [in](std::size_t i) { return static_cast<unsigned char>(in[i]) < 0x80; };
+      for (std::size_t i = 0; i < size;) {
         // Runs of ASCII, the same characters in every encoding.
-        for (; i < bytes.size() && ascii(i); ++i) {
-          if (windows1252) {
-            *out++ = bytes[i];
-          } else {
-            *out++ = le ? bytes[i] : '\0';
-            *out++ = le ? '\0' : bytes[i];
+        std::size_t run = i;
+        for (std::uint64_t word; run + 8 <= size; run += 8) {  // eight bytes at a time
+          std::memcpy(&word, in + run, 8);
+          if ((word & 0x8080808080808080) != 0) break;
+        }
+        while (run < size && ascii(run)) ++run;
+        if (windows1252) {
+          std::memcpy(out, in + i, run - i);
+          out += run - i;
+        } else {
+          const std::size_t at = le ? 0 : 1;
+          for (std::size_t j = i; j < run; ++j, out += 2) {
+            out[at] = in[j];
+            out[1 - at] = '\0';
           }
         }
-        if (i == bytes.size()) break;
+        i = run;
+        if (i == size) break;
         const int length = utf8Length(bytes.substr(i));
         const char32_t c = length > 0 ? decodeUtf8(bytes.substr(i), length) : U'?';
         i += length > 0 ? static_cast<std::size_t>(length) : 1;
