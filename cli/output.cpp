@@ -46,12 +46,18 @@ bool Output::flush() {
         if (windows1252) {
           std::memcpy(out, in + i, run - i);
           out += run - i;
-        } else {
-          const std::size_t at = le ? 0 : 1;
-          for (std::size_t j = i; j < run; ++j, out += 2) {
-            out[at] = in[j];
-            out[1 - at] = '\0';
+        } else if (le) {  // two loops of fixed offsets, which the compiler vectorises
+          for (std::size_t j = 0; j < run - i; ++j) {
+            out[2 * j] = in[i + j];
+            out[2 * j + 1] = '\0';
           }
+          out += 2 * (run - i);
+        } else {
+          for (std::size_t j = 0; j < run - i; ++j) {
+            out[2 * j] = '\0';
+            out[2 * j + 1] = in[i + j];
+          }
+          out += 2 * (run - i);
         }
         i = run;
         if (i == size) break;
