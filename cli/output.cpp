@@ -103,7 +103,7 @@ void CsvWriter::csvField(std::string_view text) {
   std::size_t plain = 0;
   while (plain < text.size() && !quoted_[static_cast<unsigned char>(text[plain])]) ++plain;
   if (plain == text.size()) {
-    std::memcpy(p, text.data(), text.size());
+    if (!text.empty()) std::memcpy(p, text.data(), text.size());  // an empty view's may be null
     p += text.size();
   } else {
     *p++ = '"';
