@@ -475,7 +475,8 @@ class RowRunner {
     }
     csv.endRecord();
     if (outcome != HeadlessWindow::Outcome::Ok) return false;
-    addToTotals(singlePhase, ku);
+    // The sums read the values back from the window's texts: only for a total row.
+    if (options_.total) addToTotals(singlePhase, ku);
     return true;
   }
 
@@ -706,7 +707,9 @@ int runBatch(std::FILE* in, std::FILE* out, std::FILE* err, const BatchOptions& 
   if (options.json) {
     csv.setJson(true, header.carried.size());
   } else {
+    // In the input's encoding and line ends, as the spreadsheet that wrote it reads back.
     output.setEncoding(reader.encoding());
+    csv.setLineEnd(reader.lineEnd());
     if (reader.byteOrderMark()) output.write("\xEF\xBB\xBF");
   }
 

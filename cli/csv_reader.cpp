@@ -126,21 +126,42 @@ void CsvReader::decode() {
   const auto raw = [&](std::size_t i) { return static_cast<unsigned char>(raw_[i]); };
   char* const out = buffer_.data();
   const std::size_t size = buffer_.size();
+  const bool utf16 = encoding_ == Encoding::Utf16LE || encoding_ == Encoding::Utf16BE;
+  // In UTF-16, the byte of each unit that is 0 for ASCII, and the one that holds it.
+  const std::size_t zero = encoding_ == Encoding::Utf16LE ? 1 : 0, ascii = 1 - zero;
   while (rawPos_ < rawEnd_ && size - end_ >= 4) {
+    // Runs of plain ASCII at once, as most of a CSV file is.
+    if (utf16) {
+      // Local pointers: the stores through `to` could alias the members otherwise.
+      const auto* from = reinterpret_cast<const unsigned char*>(raw_.data()) + rawPos_;
+      const std::size_t units = std::min((rawEnd_ - rawPos_) / 2, size - end_ - 3);
+      char* const to = out + end_;
+      std::size_t n = 0;
+      for (; n < units; ++n) {
+        const unsigned char high = from[2 * n + zero], low = from[2 * n + ascii];
+        if (high != 0 || low >= 0x80 || low == 0) break;
+        to[n] = static_cast<char>(low);
+      }
+      if (n > 0) {
+        end_ += n;
+        rawPos_ += 2 * n;
+        continue;
+      }
+    } else {
+      std::size_t i = rawPos_;
+      const std::size_t stop = std::min(rawEnd_, rawPos_ + (size - end_ - 3));
+      while (i < stop && raw(i) < 0x80 && raw(i) != 0) ++i;
+      if (i > rawPos_) {
+        std::memcpy(out + end_, raw_.data() + rawPos_, i - rawPos_);
+        end_ += i - rawPos_;
+        rawPos_ = i;
+        continue;
+      }
+    }
     char32_t c;
     std::size_t used;
     switch (encoding_) {
       case Encoding::Utf8: {
-        // Runs of plain ASCII at once.
-        std::size_t i = rawPos_;
-        const std::size_t stop = std::min(rawEnd_, rawPos_ + (size - end_ - 3));
-        while (i < stop && raw(i) < 0x80 && raw(i) != 0) ++i;
-        if (i > rawPos_) {
-          std::memcpy(out + end_, raw_.data() + rawPos_, i - rawPos_);
-          end_ += i - rawPos_;
-          rawPos_ = i;
-          continue;
-        }
         const std::string_view rest(raw_.data() + rawPos_, rawEnd_ - rawPos_);
         const int length = utf8Length(rest);
         if (length < 0 && !rawEof_) return;  // the rest of the character is to come
@@ -345,6 +366,7 @@ bool CsvReader::next() {
     bool quoted = false;     // inside quotes
     bool wasQuoted = false;  // the current field started with a quote
     bool ended = false;
+    std::string_view lineEnd = "\n";
     while (!ended) {
       if (tooLong_ && abandon_) {
         unterminated_ = quoted;
@@ -411,13 +433,19 @@ bool CsvReader::next() {
       } else {
         if (*c == '\r') {
           if (pos_ == end_) fill();
-          if (pos_ < end_ && buffer_[pos_] == '\n') ++pos_;
+          const bool pair = pos_ < end_ && buffer_[pos_] == '\n';
+          pos_ += pair;
+          lineEnd = pair ? "\r\n" : "\r";
         }
         ++nextLine_;
         ended = true;
       }
     }
     const bool blank = count_ == 1 && fields_[0].empty() && !wasQuoted;
+    if (!blank && ended && !lineEndKnown_) {
+      lineEndKnown_ = true;
+      lineEnd_ = lineEnd;
+    }
     if (!blank || unterminated_) return true;
     if (pos_ == end_ && eof_) return false;
   }

@@ -10,7 +10,8 @@
 //    first line.
 //  - Fields may be quoted: inside quotes the delimiter and line breaks are data and ""
 //    is one quote.
-//  - Lines end with LF, CRLF or CR; blank lines are skipped but counted.
+//  - Lines end with LF, CRLF or CR; blank lines are skipped but counted. The line end
+//    of the first record is kept (lineEnd()), for output in the input's own line ends.
 //  - A record's text is kept up to a limit; beyond it the rest is skipped (tooLong()).
 //  - Input is read as it arrives (read(2) on a descriptor): a pipe's rows are handed out
 //    without waiting for a full buffer; the wait hook runs before each read, so that
@@ -65,6 +66,9 @@ class CsvReader {
   char delimiter() const { return delimiter_; }
   bool byteOrderMark() const { return bom_; }
   Encoding encoding() const { return encoding_; }
+  // The line break that ended the first record that was not a blank line: "\n",
+  // "\r\n" or "\r"; "\r\n" while no record has ended with one.
+  std::string_view lineEnd() const { return lineEnd_; }
 
  private:
   bool fill();     // more input into the buffer; false at the end
@@ -101,6 +105,8 @@ class CsvReader {
   bool tooLong_ = false;
   char delimiter_ = ',';
   bool bom_ = false;
+  std::string_view lineEnd_ = "\r\n";
+  bool lineEndKnown_ = false;
 };
 
 // A character of the input as it may be quoted on a terminal: control characters (and

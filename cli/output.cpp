@@ -2,6 +2,8 @@
 #include "output.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -18,32 +20,61 @@ bool Output::flush() {
   if (used_ != 0) {
     std::string_view bytes(buffer_.data(), used_);
     if (encoding_ != Encoding::Utf8) {
-      // The buffer holds whole fields, so whole characters.
-      encoded_.clear();
-      for (std::size_t i = 0; i < bytes.size();) {
-        int length = utf8Length(bytes.substr(i));
+      // The buffer holds whole fields, so whole characters. A UTF-8 character of n bytes
+      // takes at most n in Windows-1252 and 2n in UTF-16.
+      encoded_.resize(2 * bytes.size());
+      char* out = encoded_.data();
+      const bool le = encoding_ == Encoding::Utf16LE;
+      const bool windows1252 = encoding_ == Encoding::Windows1252;
+      const auto unit = [&](char32_t u) {
+        const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+        *out++ = le ? low : high;
+        *out++ = le ? high : low;
+      };
+      // Local pointers: the stores through `out` could alias the members otherwise.
+      const char* const in = bytes.data();
+      const std::size_t size = bytes.size();
+      const auto ascii = [in](std::size_t i) { return static_cast<unsigned char>(in[i]) < 0x80; };
+      for (std::size_t i = 0; i < size;) {
+        // Runs of ASCII, the same characters in every encoding.
+        std::size_t run = i;
+        for (std::uint64_t word; run + 8 <= size; run += 8) {  // eight bytes at a time
+          std::memcpy(&word, in + run, 8);
+          if ((word & 0x8080808080808080) != 0) break;
+        }
+        while (run < size && ascii(run)) ++run;
+        if (windows1252) {
+          std::memcpy(out, in + i, run - i);
+          out += run - i;
+        } else if (le) {  // two loops of fixed offsets, which the compiler vectorises
+          for (std::size_t j = 0; j < run - i; ++j) {
+            out[2 * j] = in[i + j];
+            out[2 * j + 1] = '\0';
+          }
+          out += 2 * (run - i);
+        } else {
+          for (std::size_t j = 0; j < run - i; ++j) {
+            out[2 * j] = '\0';
+            out[2 * j + 1] = in[i + j];
+          }
+          out += 2 * (run - i);
+        }
+        i = run;
+        if (i == size) break;
+        const int length = utf8Length(bytes.substr(i));
         const char32_t c = length > 0 ? decodeUtf8(bytes.substr(i), length) : U'?';
         i += length > 0 ? static_cast<std::size_t>(length) : 1;
-        if (encoding_ == Encoding::Windows1252) {
+        if (windows1252) {
           const int b = toWindows1252(c);
-          encoded_.push_back(static_cast<char>(b >= 0 ? b : '?'));
-          continue;
-        }
-        const auto unit = [&](char32_t u) {
-          const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
-          if (encoding_ == Encoding::Utf16LE)
-            encoded_.append({low, high});
-          else
-            encoded_.append({high, low});
-        };
-        if (c >= 0x10000) {
+          *out++ = static_cast<char>(b >= 0 ? b : '?');
+        } else if (c >= 0x10000) {
           unit(0xD800 + ((c - 0x10000) >> 10));
           unit(0xDC00 + ((c - 0x10000) & 0x3FF));
         } else {
           unit(c);
         }
       }
-      bytes = encoded_;
+      bytes = std::string_view(encoded_.data(), static_cast<std::size_t>(out - encoded_.data()));
     }
     if (std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size()) {
       ok_ = false;
@@ -63,23 +94,18 @@ void CsvWriter::csvField(std::string_view text) {
     escaped_ = printable(text, std::string::npos);
     text = escaped_;
   }
-  // The delimiter, then the text copied as it is unless it holds a character that
-  // needs quotes; then the text again, quoted, with its quotes doubled.
+  // The delimiter, then the text as it is unless it holds a character that needs
+  // quotes; then quoted, with its quotes doubled.
   char* const start = out_.room(2 * text.size() + 3);
   char* p = start;
   if (!first_) *p++ = delimiter_;
   first_ = false;
-  char* const body = p;
-  bool plain = true;
-  for (char c : text) {
-    if (c == delimiter_ || c == '"' || c == '\r' || c == '\n') {
-      plain = false;
-      break;
-    }
-    *p++ = c;
-  }
-  if (!plain) {
-    p = body;
+  std::size_t plain = 0;
+  while (plain < text.size() && !quoted_[static_cast<unsigned char>(text[plain])]) ++plain;
+  if (plain == text.size()) {
+    if (!text.empty()) std::memcpy(p, text.data(), text.size());  // an empty view's may be null
+    p += text.size();
+  } else {
     *p++ = '"';
     for (char c : text) {
       if (c == '"') *p++ = '"';
@@ -96,7 +122,7 @@ void CsvWriter::endRecord() {
     row_.clear();
     return;
   }
-  out_.write("\r\n");
+  out_.write(lineEnd_);
   first_ = true;
 }
 

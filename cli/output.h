@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Buffered output to a stream, and the CSV writer on top of it (RFC 4180: CRLF after
-// each record, a field quoted when it holds the delimiter, a quote or a line break).
+// each record unless told another line end, a field quoted when it holds the delimiter,
+// a quote or a line break).
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -57,10 +59,14 @@ class Output {
 
 class CsvWriter {
  public:
-  CsvWriter(Output& out, char delimiter) : out_(out), delimiter_(delimiter) {}
+  CsvWriter(Output& out, char delimiter) : out_(out), delimiter_(delimiter) {
+    for (const char c : {delimiter, '"', '\r', '\n'}) quoted_[static_cast<unsigned char>(c)] = true;
+  }
 
   // Control characters written as \xHH, for a terminal.
   void setEscapeControls(bool on) { escape_ = on; }
+  // What ends a CSV record: "\r\n", "\n" or "\r" (JSON lines end with "\n").
+  void setLineEnd(std::string_view end) { lineEnd_ = end; }
 
   // JSON Lines instead of CSV: the first record gives the keys, and every later one is
   // an object of its non-empty fields (status and message always), with the line and
@@ -89,9 +95,11 @@ class CsvWriter {
 
   Output& out_;
   char delimiter_;
+  std::array<bool, 256> quoted_{};  // the characters that put a field in quotes
   bool first_ = true;
   bool escape_ = false;
   std::string escaped_;
+  std::string_view lineEnd_ = "\r\n";
   bool json_ = false;
   std::size_t numbers_ = 0;
   long line_ = 0;

@@ -251,8 +251,39 @@ int unitPower(Field f, std::string_view unit, FieldText& problem) {
   return 0;
 }
 
+namespace {
+
+// Digits with at most one '.' or ',' among them: the cell of most rows.
+bool isPlainDecimal(std::string_view text) {
+  bool digit = false, separator = false;
+  for (const char c : text) {
+    if (isDigit(c)) {
+      digit = true;
+    } else if ((c == '.' || c == ',') && !separator) {
+      separator = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
+}  // namespace
+
 FieldText toFieldText(Field f, std::string_view original, char separator, std::string& out,
                       int defaultPower) {
+  // A plain decimal has no digit groups, prefix or unit: what the general way below does
+  // with it, at once.
+  if (isPlainDecimal(original)) {
+    if (defaultPower == 0) {
+      withSeparator(original, separator, out);
+    } else {
+      Number n;
+      parseNumber(original, n);
+      shifted(n, defaultPower, separator, out);
+    }
+    return {};
+  }
   std::string scratch;
   const std::string_view value = withoutDigitGroups(original, scratch);
   Number n;

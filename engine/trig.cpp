@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <utility>
 
 namespace ampelora::fp {
 namespace {
@@ -139,39 +141,6 @@ DD cosTaylor(DD y) {
   return sum;
 }
 
-// The same to about 2^-65 of the result, for the fast path: the first terms in
-// double-double arithmetic, the rest in plain doubles.
-DD sinFast(DD y) {
-  const auto& f = coefficients().inverseFactorial;
-  const DD square = y * y;
-  const double y2 = square.hi;
-  double tail = f[23].hi;
-  for (int n = 21; n >= 7; n -= 2) tail = tail * -y2 + f[static_cast<std::size_t>(n)].hi;
-  const DD cube = square * y;
-  const DD fifth = cube * square;
-  const DD head = y + cube * -f[3] + fifth * f[5];
-  return head - DD{fifth.hi * y2 * tail, 0};
-}
-
-DD cosFast(DD y) {
-  const auto& f = coefficients().inverseFactorial;
-  const DD square = y * y;
-  const double y2 = square.hi;
-  double tail = f[24].hi;
-  for (int n = 22; n >= 8; n -= 2) tail = tail * -y2 + f[static_cast<std::size_t>(n)].hi;
-  const DD fourth = square * square;
-  const DD sixth = fourth * square;
-  const DD head = DD{1, 0} + square * -f[2] + fourth * f[4] + sixth * -f[6];
-  return head + DD{sixth.hi * y2 * tail, 0};
-}
-
-// Bounds of the relative error of the fast evaluations, with a margin: the terms left to
-// plain doubles weigh at most 2^-14.2 (sine) and 2^-17.6 (cosine) of the result, each
-// rounded to 2^-52 of itself a few times over. The full evaluation is needed only where
-// the value lies that near halfway between two doubles: for a few calls in ten thousand.
-constexpr double kSinFastError = 0x1p-63;
-constexpr double kCosFastError = 0x1p-66;
-
 // The double nearest the value a approximates within a relative error `error`, when
 // every value that near rounds to the same double; nothing otherwise.
 bool roundsSafely(DD a, double error, double& result) {
@@ -189,13 +158,21 @@ struct Reduced {
   DD y;
 };
 
+// The integer nearest v, ties to even, for |v| < 2^51: added to 1.5 x 2^52, v keeps no
+// bits below the units. It is std::nearbyint's result in the default rounding, without
+// the library call (x86-64 has no rounding instruction before SSE4.1).
+double nearestInteger(double v) {
+  constexpr double kShift = 0x1.8p52;
+  return (v + kShift) - kShift;
+}
+
 Reduced reduce(double x) {
-  const double k = std::nearbyint(x * (1 / kPiOver2Hi));
+  const double k = nearestInteger(x * (1 / kPiOver2Hi));
   DD y = DD{x, 0} - twoProduct(k, kPiOver2Hi);
   y = y - twoProduct(k, kPiOver2Mid);
   y = y - DD{k * kPiOver2Lo, 0};
-  const int quadrant = static_cast<int>(std::fmod(k, 4.0));
-  return {quadrant < 0 ? quadrant + 4 : quadrant, y};
+  // k mod 4 from its two's complement bits, 0 to 3 also for k < 0 (|k| < 2^20).
+  return {static_cast<int>(static_cast<long long>(k) & 3), y};
 }
 
 constexpr double kLargest = 0x1p20;
@@ -224,41 +201,137 @@ DD arcTangentOf(DD t) {
   return angle;
 }
 
-// The same to about 2^-61 of the result, for the fast path: one halving step (then
-// t <= tan(pi/8)), the first three terms of the series in double-double arithmetic and
-// the rest, at most 2^-10.4 of the result, in plain doubles.
-DD arcTangentFast(DD t) {
-  const bool inverted = t.hi > 1;
-  if (inverted) t = DD{1, 0} / t;
-  t = t / (DD{1, 0} + sqrt(DD{1, 0} + t * t));
-  const auto& c = coefficients().inverseOdd;
-  const DD square = t * t;
-  const double t2 = square.hi;
-  double tail = c[kArcTangentTerms - 1].hi;
-  for (int n = kArcTangentTerms - 2; n >= 3; --n)
-    tail = tail * -t2 + c[static_cast<std::size_t>(n)].hi;
-  const DD cube = square * t;
-  const DD fifth = cube * square;
-  const DD head = t + cube * -c[1] + fifth * c[2];
-  DD angle = (head - DD{fifth.hi * t2 * tail, 0}) * DD{2, 0};
-  if (inverted) angle = kPiOver2 - angle;
-  return angle;
+// a / b to about 2^-100 of the quotient, for the fast paths: two quotients where the
+// full division takes three. a.hi - q1 b.hi is exact (the two are within an ulp or two).
+DD divideFast(DD a, DD b) {
+  const double q1 = a.hi / b.hi;
+  const DD p = twoProduct(q1, b.hi);
+  const double remainder = (((a.hi - p.hi) - p.lo) + a.lo) - q1 * b.lo;
+  return fastTwoSum(q1, remainder / b.hi);
 }
 
-constexpr double kArcTangentFastError = 0x1p-59;
+// The fast evaluations start from a table of sin, cos and arc tangent at the multiples
+// j/64 (sin and cos up to past pi/4, the arc tangent up to 1), each computed by the full
+// evaluation, so within 2^-100 of its value. What is left of the argument is then at
+// most 2^-7, and its series past the first term weighs at most 2^-14 of the result: it
+// is summed in plain doubles.
+constexpr double kPoints = 64;
+constexpr std::size_t kSinCosPoints = 52;
+constexpr std::size_t kArcTangentPoints = 65;
+
+struct Tables {
+  std::array<DD, kSinCosPoints> sin, cos;
+  std::array<DD, kArcTangentPoints> arcTangent;
+};
+
+const Tables& tables() {
+  static const Tables t = [] {
+    Tables k{};
+    for (std::size_t j = 0; j < kSinCosPoints; ++j) {
+      const DD c{static_cast<double>(j) / kPoints, 0};
+      k.sin[j] = sinTaylor(c);
+      k.cos[j] = cosTaylor(c);
+    }
+    for (std::size_t j = 0; j < kArcTangentPoints; ++j)
+      k.arcTangent[j] = arcTangentOf(DD{static_cast<double>(j) / kPoints, 0});
+    return k;
+  }();
+  return t;
+}
+
+// |y| = j/64 + r for |y| <= pi/4 (about), r = rHi + rLo with |r| <= 2^-7 (rHi is exact:
+// both terms of the difference are multiples of an ulp of |y|), and sin r - r and
+// cos r - 1 in plain doubles: the first terms left out, r^9/9! and r^8/8!, are below
+// 2^-71, and r's low part counts only in the first term of cos r - 1.
+struct NearPoint {
+  std::size_t j;
+  double rHi, rLo;
+  double sinMinusR, cosMinusOne;
+};
+
+NearPoint nearPoint(DD y) {
+  const DD a = y.hi < 0 ? -y : y;
+  const auto j = static_cast<std::size_t>(a.hi * kPoints + 0.5);
+  const double rHi = a.hi - static_cast<double>(j) / kPoints;
+  const double r2 = rHi * rHi;
+  return {j, rHi, a.lo, rHi * r2 * (-1.0 / 6 + r2 * (1.0 / 120 - r2 * (1.0 / 5040))),
+          r2 * (-0.5 + r2 * (1.0 / 24 - r2 * (1.0 / 720))) - rHi * a.lo};
+}
+
+// sin |y| = S + C r + (S (cos r - 1) + C (sin r - r)) and
+// cos y = C - S r + (C (cos r - 1) - S (sin r - r)), S and C the table's at j/64: the
+// products by r in double-double, the rest in plain doubles.
+DD sinOfNear(const NearPoint& n) {
+  const DD& s = tables().sin[n.j];
+  const DD& c = tables().cos[n.j];
+  const DD cr = twoProduct(c.hi, n.rHi);
+  const DD head = twoSum(s.hi, cr.hi);
+  const double lo = head.lo + (s.lo + (cr.lo + (c.hi * n.rLo + c.lo * n.rHi)) +
+                               (s.hi * n.cosMinusOne + c.hi * n.sinMinusR));
+  return fastTwoSum(head.hi, lo);
+}
+
+DD cosOfNear(const NearPoint& n) {
+  const DD& s = tables().sin[n.j];
+  const DD& c = tables().cos[n.j];
+  const DD sr = twoProduct(s.hi, n.rHi);
+  const DD head = twoSum(c.hi, -sr.hi);
+  const double lo = head.lo + (c.lo - (sr.lo + (s.hi * n.rLo + s.lo * n.rHi)) +
+                               (c.hi * n.cosMinusOne - s.hi * n.sinMinusR));
+  return fastTwoSum(head.hi, lo);
+}
+
+// The sine of y from the point of |y|.
+DD sinFast(const NearPoint& n, DD y) {
+  const DD value = sinOfNear(n);
+  return y.hi < 0 ? -value : value;
+}
+
+// Bounds of the relative error of the fast evaluations: the terms in plain doubles weigh
+// at most 2^-13.7 of the result, and their roundings make up at most 2^-64 of it; the
+// bounds leave a factor 4 over that. The full evaluation is needed only where the value
+// lies that near halfway between two doubles: about three calls in a thousand.
+constexpr double kSinFastError = 0x1p-62;
+constexpr double kCosFastError = 0x1p-62;
+// The quotient's: its terms' and the fast division's.
+constexpr double kTanFastError = kSinFastError + kCosFastError + 0x1p-90;
+
+// atan(num / den) for 0 <= num <= den: with c = j/64 near the quotient,
+// atan c + atan v, v = (num - c den) / (den + c num), |v| <= 2^-7 (about): one division,
+// and v's series past v in plain doubles (the first term left out, v^11/11, is below
+// 2^-73 of v).
+DD arcTangentFast(DD num, DD den) {
+  const auto j = static_cast<std::size_t>(num.hi / den.hi * kPoints + 0.5);
+  DD v;
+  if (j == 0) {
+    v = divideFast(num, den);
+  } else {
+    const DD c{static_cast<double>(j) / kPoints, 0};
+    v = divideFast(num - den * c, den + num * c);
+  }
+  const double v2 = v.hi * v.hi;
+  const double rest = v.hi * v2 * (-1.0 / 3 + v2 * (1.0 / 5 + v2 * (-1.0 / 7 + v2 * (1.0 / 9))));
+  const DD& a = tables().arcTangent[j];
+  const DD head = twoSum(a.hi, v.hi);
+  return fastTwoSum(head.hi, head.lo + (a.lo + (v.lo + rest)));
+}
+
+// The terms in plain doubles weigh at most 2^-15.6 of the result, their roundings at most
+// 2^-65; pi/2 or pi minus the angle, both larger than it, keep its relative error.
+constexpr double kArcTangentFastError = 0x1p-62;
 
 // The double nearest an angle: `transform` (the identity, or pi minus) applied to the
 // arc tangent of num / den (both >= 0), by the fast evaluation where its rounding is
-// certain. One division: the smaller over the larger, and pi/2 minus its arc tangent
-// where num is the larger.
+// certain. The smaller over the larger, and pi/2 minus its arc tangent where num is the
+// larger.
 template <class Transform>
 double angleOf(DD num, DD den, Transform transform) {
   const bool inverted = num.hi > den.hi;
-  const DD t = inverted ? den / num : num / den;
+  if (inverted) std::swap(num, den);
   const auto finish = [&](DD a) { return transform(inverted ? kPiOver2 - a : a); };
   double result;
-  if (roundsSafely(finish(arcTangentFast(t)), kArcTangentFastError, result)) return result;
-  return rounded(finish(arcTangentOf(t)));
+  if (roundsSafely(finish(arcTangentFast(num, den)), kArcTangentFastError, result)) return result;
+  return rounded(finish(arcTangentOf(num / den)));
 }
 
 // sqrt(1 - a^2) for 0 <= a <= 1, from the exact 1 - a and 1 + a.
@@ -270,12 +343,30 @@ namespace {
 
 // sin y (or cos y, `cosineOf`) for the reduced argument: the fast evaluation where its
 // rounding is certain, the full one otherwise.
-double sinOrCos(DD y, bool cosineOf) {
+double sinOrCos(DD y, const NearPoint& n, bool cosineOf) {
   double result;
-  if (cosineOf ? roundsSafely(cosFast(y), kCosFastError, result)
-               : roundsSafely(sinFast(y), kSinFastError, result))
+  if (cosineOf ? roundsSafely(cosOfNear(n), kCosFastError, result)
+               : roundsSafely(sinFast(n, y), kSinFastError, result))
     return result;
   return rounded(cosineOf ? cosTaylor(y) : sinTaylor(y));
+}
+
+// The reduction of the last argument, and its point: the calculations take two or three
+// functions of one angle in a row (its sine, then its tangent), which share it.
+struct Reduction {
+  double x;
+  Reduced r;
+  NearPoint n;
+};
+
+const Reduction& reduction(double x) {
+  thread_local Reduction last{std::numeric_limits<double>::quiet_NaN(), {}, {}};
+  if (x != last.x) {
+    last.r = reduce(x);
+    last.n = nearPoint(last.r.y);
+    last.x = x;
+  }
+  return last;
 }
 
 }  // namespace
@@ -284,8 +375,9 @@ double sine(double x) {
   if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
   if (std::fabs(x) < kTiny) return x;
   if (std::fabs(x) > kLargest) return std::sin(x);
-  const Reduced r = reduce(x);
-  const double value = sinOrCos(r.y, r.quadrant % 2 == 1);
+  const Reduction& reduced = reduction(x);
+  const Reduced& r = reduced.r;
+  const double value = sinOrCos(r.y, reduced.n, r.quadrant % 2 == 1);
   return r.quadrant >= 2 ? -value : value;
 }
 
@@ -293,8 +385,9 @@ double cosine(double x) {
   if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
   if (x == 0) return 1;
   if (std::fabs(x) > kLargest) return std::cos(x);
-  const Reduced r = reduce(x);
-  const double value = sinOrCos(r.y, r.quadrant % 2 == 0);
+  const Reduction& reduced = reduction(x);
+  const Reduced& r = reduced.r;
+  const double value = sinOrCos(r.y, reduced.n, r.quadrant % 2 == 0);
   return r.quadrant == 1 || r.quadrant == 2 ? -value : value;
 }
 
@@ -302,13 +395,15 @@ double tangent(double x) {
   if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
   if (std::fabs(x) < kTiny) return x;
   if (std::fabs(x) > kLargest) return std::tan(x);
-  const Reduced r = reduce(x);
+  const Reduction& reduced = reduction(x);
+  const Reduced& r = reduced.r;
+  const NearPoint& n = reduced.n;
   const bool even = r.quadrant % 2 == 0;
-  // The quotient's relative error is at most the sum of its terms' and the division's.
-  const DD sFast = sinFast(r.y);
-  const DD cFast = cosFast(r.y);
+  const DD sFast = sinFast(n, r.y);
+  const DD cFast = cosOfNear(n);
   double result;
-  if (roundsSafely(even ? sFast / cFast : -(cFast / sFast), 2 * kSinFastError, result))
+  if (roundsSafely(even ? divideFast(sFast, cFast) : -divideFast(cFast, sFast), kTanFastError,
+                   result))
     return result;
   const DD s = sinTaylor(r.y);
   const DD c = cosTaylor(r.y);

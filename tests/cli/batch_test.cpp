@@ -10,16 +10,16 @@
 namespace ampelora::cli {
 namespace {
 
-const std::string kHeader = "P,Q,S,phi,k,sin,tan,I,V,U,status,message\r\n";
+const std::string kHeader = "P,Q,S,phi,k,sin,tan,I,V,U,status,message\n";
 
 TEST(Batch, WritesWhatTheWindowShowsForEachRow) {
   const BatchRun r = batch("P,Q,I\n3000,4000,10\n0,0,10\n3000,abc,10\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, kHeader +
-                       "3000,4000,5000,53.130102,0.6,0.8,1.3333333,10,166.66667,288.67513,ok,\r\n"
-                       "0,0,,,,,,10,,,refused,P et Q doivent être différents de 0 !\r\n"
+                       "3000,4000,5000,53.130102,0.6,0.8,1.3333333,10,166.66667,288.67513,ok,\n"
+                       "0,0,,,,,,10,,,refused,P et Q doivent être différents de 0 !\n"
                        "3000,abc,,,,,,10,,,error,\"ligne 4, colonne « Q » : 'abc' n'est pas une "
-                       "valeur en virgule flottante correcte.\"\r\n");
+                       "valeur en virgule flottante correcte.\"\n");
   EXPECT_EQ(r.err, "");
 }
 
@@ -27,8 +27,8 @@ TEST(Batch, AllRowsOkExitsWithZero) {
   const BatchRun r = batch("S,phi\n1000,30\n2kVA,60deg\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kHeader +
-                       "866.0254,500,1000,30,0.8660254,0.5,0.57735027,,,,ok,\r\n"
-                       "1000,1732.0508,2000,60,0.5,0.8660254,1.7320508,,,,ok,\r\n")
+                       "866.0254,500,1000,30,0.8660254,0.5,0.57735027,,,,ok,\n"
+                       "1000,1732.0508,2000,60,0.5,0.8660254,1.7320508,,,,ok,\n")
       << "a bad row does not leave texts for the next: every row starts empty";
 }
 
@@ -49,28 +49,28 @@ TEST(Batch, BadRowsAreRowErrorsWithTheirLineAndTheBatchGoesOn) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(
       r.out,
-      "P,Q,S,phi,k,sin,tan,I,V,U,status,message\r\n"
-      ",,,,,,,,,,error,ligne 2 : 2 champ(s) au lieu de 4\r\n"
-      ",,,,,,,,,,error,\"ligne 4, colonne « regime » : régime « bi » inconnu (mono ou tri)\"\r\n"
-      ",,,,,,,,,,error,\"ligne 5, colonne « U » : U n'existe pas en monophasé (donner V)\"\r\n"
-      ",,,,,,,,,,error,\"ligne 6, colonne « P » : l'unité VA ne convient pas à P\"\r\n"
-      "1.5,1.125,1.875,36.869898,0.8,0.6,0.75,0.0027063294,230.94011,400,ok,\r\n");
+      "P,Q,S,phi,k,sin,tan,I,V,U,status,message\n"
+      ",,,,,,,,,,error,ligne 2 : 2 champ(s) au lieu de 4\n"
+      ",,,,,,,,,,error,\"ligne 4, colonne « regime » : régime « bi » inconnu (mono ou tri)\"\n"
+      ",,,,,,,,,,error,\"ligne 5, colonne « U » : U n'existe pas en monophasé (donner V)\"\n"
+      ",,,,,,,,,,error,\"ligne 6, colonne « P » : l'unité VA ne convient pas à P\"\n"
+      "1.5,1.125,1.875,36.869898,0.8,0.6,0.75,0.0027063294,230.94011,400,ok,\n");
 }
 
 TEST(Batch, AQuoteLeftOpenIsReportedOnItsLine) {
   const BatchRun r = batch("P,Q\n1,2\n\"3,4\n5,6\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out.substr(r.out.find("\r\n1,2,")),
-            "\r\n1,2,2.236068,63.434949,0.4472136,0.89442719,2,,,,ok,\r\n"
-            ",,,,,,,,,,error,ligne 3 : guillemet non fermé\r\n");
+  EXPECT_EQ(r.out.substr(r.out.find("\n1,2,")),
+            "\n1,2,2.236068,63.434949,0.4472136,0.89442719,2,,,,ok,\n"
+            ",,,,,,,,,,error,ligne 3 : guillemet non fermé\n");
 }
 
 TEST(Batch, MessagesHoldingTheDelimiterAreQuoted) {
   const BatchRun r = batch("P,Q\n\"1,5\",x\"y\n");
   EXPECT_EQ(r.out,
-            "P,Q,S,phi,k,sin,tan,I,V,U,status,message\r\n"
+            "P,Q,S,phi,k,sin,tan,I,V,U,status,message\n"
             "1.5,\"x\"\"y\",,,,,,,,,error,\"ligne 2, colonne « Q » : 'x\"\"y' n'est pas une "
-            "valeur en virgule flottante correcte.\"\r\n");
+            "valeur en virgule flottante correcte.\"\n");
 }
 
 TEST(Batch, CorrectionColumnsFollowU) {
@@ -83,15 +83,15 @@ TEST(Batch, CorrectionColumnsFollowU) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(
       r.out,
-      "P;Q;S;phi;k;sin;tan;I;V;U;Qc;C;C_star;C_delta;k_c;S_c;I_c;status;message\r\n"
+      "P;Q;S;phi;k;sin;tan;I;V;U;Qc;C;C_star;C_delta;k_c;S_c;I_c;status;message\n"
       "100000;75000;125000;36,869898;0,8;0,6;0,75;180,42196;230,94011;400;42131,589;;0,00083818134;"
-      "0,00027939378;0,95;105263,16;151,93428;ok;\r\n"
+      "0,00027939378;0,95;105263,16;151,93428;ok;\n"
       "100000;75000;125000;36,869898;0,8;0,6;0,75;180,42196;230,94011;400;42131,589;;0,00083818134;"
-      "0,00027939378;0,95;105263,16;151,93428;ok;\r\n"
+      "0,00027939378;0,95;105263,16;151,93428;ok;\n"
       "100000;14249,228;101010,1;8,1096145;0,99;0,14106736;0,14249228;145,79552;230,94011;400;0;;"
-      "0;0;0,99;101010,1;145,79552;ok;\r\n"
-      ";;;;;;;;;;;;;;;;;error;ligne 5, colonne « U » : U n'existe pas en monophasé (donner V)\r\n"
-      "0;;;;0,8;;;;;400;;;;;;;;refused;P doit être différente de 0 W !\r\n");
+      "0;0;0,99;101010,1;145,79552;ok;\n"
+      ";;;;;;;;;;;;;;;;;error;ligne 5, colonne « U » : U n'existe pas en monophasé (donner V)\n"
+      "0;;;;0,8;;;;;400;;;;;;;;refused;P doit être différente de 0 W !\n");
 }
 
 class HeaderErrors : public ::testing::TestWithParam<std::string> {};
@@ -112,7 +112,7 @@ TEST(Batch, TheRegimeOptionAppliesToRowsWithoutTheirOwn) {
   BatchOptions options;
   options.singlePhase = true;
   const BatchRun r = batch("P,Q,I\n3000,4000,10\n", options);
-  EXPECT_EQ(r.out, kHeader + "3000,4000,5000,53.130102,0.6,0.8,1.3333333,10,500,,ok,\r\n");
+  EXPECT_EQ(r.out, kHeader + "3000,4000,5000,53.130102,0.6,0.8,1.3333333,10,500,,ok,\n");
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ std::ostream& operator<<(std::ostream& os, const Record& r) {
 struct Read {
   char delimiter;
   bool bom;
+  std::string lineEnd;
   std::vector<Record> records;
 };
 
@@ -35,7 +36,7 @@ Read readAll(const std::string& text, std::size_t bufferSize) {
   std::FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
   if (text.empty()) in = std::tmpfile();
   CsvReader reader(in, bufferSize);
-  Read read{0, false, {}};
+  Read read{0, false, {}, {}};
   while (reader.next()) {
     Record r{reader.line(), {}, reader.unterminatedQuote()};
     for (std::size_t i = 0; i < reader.count(); ++i) r.fields.emplace_back(reader.field(i));
@@ -43,6 +44,7 @@ Read readAll(const std::string& text, std::size_t bufferSize) {
   }
   read.delimiter = reader.delimiter();
   read.bom = reader.byteOrderMark();
+  read.lineEnd = reader.lineEnd();
   std::fclose(in);
   return read;
 }
@@ -52,6 +54,7 @@ struct Case {
   std::string text;
   char delimiter;
   bool bom;
+  std::string lineEnd;  // of the first record
   std::vector<Record> records;
 };
 
@@ -62,54 +65,93 @@ TEST_P(CsvReaderTest, ReadsTheRecords) {
   const Read read = readAll(c.text, bufferSize);
   EXPECT_EQ(read.delimiter, c.delimiter);
   EXPECT_EQ(read.bom, c.bom);
+  EXPECT_EQ(read.lineEnd, c.lineEnd);
   EXPECT_EQ(read.records, c.records);
 }
 
 const Case kCases[] = {
-    {"plain", "P,Q\n1,2\n3,4\n", ',', false, {{1, {"P", "Q"}}, {2, {"1", "2"}}, {3, {"3", "4"}}}},
-    {"no_final_break", "P,Q\n1,2", ',', false, {{1, {"P", "Q"}}, {2, {"1", "2"}}}},
-    {"crlf", "P,Q\r\n1,2\r\n", ',', false, {{1, {"P", "Q"}}, {2, {"1", "2"}}}},
-    {"cr_alone", "P,Q\r1,2\r", ',', false, {{1, {"P", "Q"}}, {2, {"1", "2"}}}},
-    {"bom", "\xEF\xBB\xBFP;Q\r\n1;2\r\n", ';', true, {{1, {"P", "Q"}}, {2, {"1", "2"}}}},
+    {"plain",
+     "P,Q\n1,2\n3,4\n",
+     ',',
+     false,
+     "\n",
+     {{1, {"P", "Q"}}, {2, {"1", "2"}}, {3, {"3", "4"}}}},
+    {"no_final_break", "P,Q\n1,2", ',', false, "\n", {{1, {"P", "Q"}}, {2, {"1", "2"}}}},
+    {"crlf", "P,Q\r\n1,2\r\n", ',', false, "\r\n", {{1, {"P", "Q"}}, {2, {"1", "2"}}}},
+    {"cr_alone", "P,Q\r1,2\r", ',', false, "\r", {{1, {"P", "Q"}}, {2, {"1", "2"}}}},
+    {"bom", "\xEF\xBB\xBFP;Q\r\n1;2\r\n", ';', true, "\r\n", {{1, {"P", "Q"}}, {2, {"1", "2"}}}},
     {"semicolons_with_decimal_commas",
      "P;k;U\n1,5;0,8;400\n",
      ';',
      false,
+     "\n",
      {{1, {"P", "k", "U"}}, {2, {"1,5", "0,8", "400"}}}},
-    {"tabs", "P\tQ\n1,5\t2\n", '\t', false, {{1, {"P", "Q"}}, {2, {"1,5", "2"}}}},
+    {"tabs", "P\tQ\n1,5\t2\n", '\t', false, "\n", {{1, {"P", "Q"}}, {2, {"1,5", "2"}}}},
     {"blank_lines_skipped_and_counted",
      "P,Q\n\n1,2\r\n\r\n\n3,4\n\n",
      ',',
      false,
+     "\n",
      {{1, {"P", "Q"}}, {3, {"1", "2"}}, {6, {"3", "4"}}}},
     {"quoted_fields",
      "P,Q\n\"1,5\",\"2\"\n\"a \"\"b\"\"\",\"\"\n",
      ',',
      false,
+     "\n",
      {{1, {"P", "Q"}}, {2, {"1,5", "2"}}, {3, {"a \"b\"", ""}}}},
     {"line_break_inside_quotes",
      "P,Q\n\"x\ny\",2\n3,4\n",
      ',',
      false,
+     "\n",
      {{1, {"P", "Q"}}, {2, {"x\ny", "2"}}, {4, {"3", "4"}}}},
     {"quote_inside_a_field_is_data",
      "P,Q\nx\"y,\"a\"b\n",
      ',',
      false,
+     "\n",
      {{1, {"P", "Q"}}, {2, {"x\"y", "ab"}}}},
-    {"quoted_empty_line_is_a_record", "P\n\"\"\n", ',', false, {{1, {"P"}}, {2, {""}}}},
+    {"quoted_empty_line_is_a_record", "P\n\"\"\n", ',', false, "\n", {{1, {"P"}}, {2, {""}}}},
     {"ragged_rows",
      "P,Q\n1\n1,2,3\n,\n",
      ',',
      false,
+     "\n",
      {{1, {"P", "Q"}}, {2, {"1"}}, {3, {"1", "2", "3"}}, {4, {"", ""}}}},
-    {"open_quote_at_end", "P,Q\n1,\"2\n", ',', false, {{1, {"P", "Q"}}, {2, {"1", "2\n"}, true}}},
+    {"open_quote_at_end",
+     "P,Q\n1,\"2\n",
+     ',',
+     false,
+     "\n",
+     {{1, {"P", "Q"}}, {2, {"1", "2\n"}, true}}},
     {"quoted_header_delimiters_do_not_count",
      "\"a;b\",c\n1,2\n",
      ',',
      false,
+     "\n",
      {{1, {"a;b", "c"}}, {2, {"1", "2"}}}},
-    {"empty", "", ',', false, {}},
+    {"empty", "", ',', false, "\r\n", {}},
+    // The line end: the first record's, whatever the later ones, blank lines and line
+    // breaks inside quotes use; CRLF when no record has one.
+    {"header_without_line_end", "P,Q", ',', false, "\r\n", {{1, {"P", "Q"}}}},
+    {"first_record_decides",
+     "Titre\r\nP,Q\n1,2\n",
+     ',',
+     false,
+     "\r\n",
+     {{1, {"Titre"}}, {2, {"P", "Q"}}, {3, {"1", "2"}}}},
+    {"blank_lines_are_no_record",
+     "\n\r\nP,Q\r1,2\n",
+     ',',
+     false,
+     "\r",
+     {{3, {"P", "Q"}}, {4, {"1", "2"}}}},
+    {"breaks_inside_quotes_are_data",
+     "\"a\r\nb\",P\n1,2\r\n",
+     ',',
+     false,
+     "\n",
+     {{1, {"a\r\nb", "P"}}, {3, {"1", "2"}}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CsvReaderTest,

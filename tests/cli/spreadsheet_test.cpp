@@ -32,6 +32,9 @@ std::string encode(const std::string& utf8, Encoding encoding) {
     } else if (encoding == Encoding::Utf16LE) {
       out.push_back(static_cast<char>(c & 0xFF));
       out.push_back(static_cast<char>(c >> 8));
+    } else if (encoding == Encoding::Utf16BE) {
+      out.push_back(static_cast<char>(c >> 8));
+      out.push_back(static_cast<char>(c & 0xFF));
     } else {
       appendUtf8(c, out);
     }
@@ -45,8 +48,9 @@ std::string decode(const std::string& bytes, Encoding encoding) {
     const auto byte = [&](std::size_t j) { return static_cast<unsigned char>(bytes[j]); };
     if (encoding == Encoding::Windows1252) {
       appendUtf8(fromWindows1252(byte(i++)), out);
-    } else if (encoding == Encoding::Utf16LE) {
-      appendUtf8(byte(i) | (byte(i + 1) << 8), out);
+    } else if (encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE) {
+      const bool le = encoding == Encoding::Utf16LE;
+      appendUtf8(le ? byte(i) | (byte(i + 1) << 8) : (byte(i) << 8) | byte(i + 1), out);
       i += 2;
     } else {
       out.push_back(bytes[i++]);
@@ -55,9 +59,9 @@ std::string decode(const std::string& bytes, Encoding encoding) {
   return out;
 }
 
-// A French export: BOM (but in Windows-1252), ';', CRLF, a title and an empty row above
-// the header, quoted headers with units, label columns, empty trailing columns, a blank
-// spreadsheet row, digit groups with a blank and a no-break space.
+// A French export: BOM (but in Windows-1252), ';', CRLF (each line end in turn below), a
+// title and an empty row above the header, quoted headers with units, label columns, empty trailing
+// columns, a blank spreadsheet row, digit groups with a blank and a no-break space.
 const std::string kFrenchExport =
     "\ufeffRelevé des charges – atelier 2;;;;;;;\r\n"
     ";;;;;;;\r\n"
@@ -81,49 +85,115 @@ const std::string kFrenchResult =
     "Total;;20450;7553,3103;21800,344;20,271963;0,93805859;0,34647666;0,36935503;31,466086;"
     "230,94011;400;total;4 ligne(s) ok, ks = 1\r\n";
 
-std::string encodingName(const ::testing::TestParamInfo<Encoding>& test) {
-  static const char* const kEncodingNames[] = {"utf8", "utf16le", "utf16be", "windows1252"};
-  return kEncodingNames[static_cast<int>(test.param)];
+// Every line end of a text replaced by another.
+std::string withLineEnd(std::string text, const std::string& end) {
+  for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += end.size())
+    text.replace(at, 2, end);
+  return text;
 }
 
-class FrenchExport : public ::testing::TestWithParam<Encoding> {};
+// The text's line breaks are all `end`.
+bool onlyLineEnd(std::string text, const std::string& end) {
+  for (std::size_t at = 0; (at = text.find(end, at)) != std::string::npos;)
+    text.erase(at, end.size());
+  return text.find_first_of("\r\n") == std::string::npos;
+}
 
-TEST_P(FrenchExport, ReadsAndComesBackInTheSameEncodingDelimiterAndSeparator) {
-  const Encoding encoding = GetParam();
-  std::string text = kFrenchExport, expected = kFrenchResult;
-  if (encoding == Encoding::Windows1252) {  // no byte order mark in that code page
+struct Export {
+  const char* name;
+  Encoding encoding;
+  std::string lineEnd;
+};
+
+class FrenchExport : public ::testing::TestWithParam<Export> {};
+
+TEST_P(FrenchExport, ReadsAndComesBackInTheSameEncodingDelimiterSeparatorAndLineEnds) {
+  const Export& e = GetParam();
+  std::string text = withLineEnd(kFrenchExport, e.lineEnd);
+  std::string expected = withLineEnd(kFrenchResult, e.lineEnd);
+  if (e.encoding == Encoding::Windows1252) {  // no byte order mark in that code page
     text.erase(0, 3);
     expected.erase(0, 3);
   }
   BatchOptions options;
   options.total = true;
-  const BatchRun r = batch(encode(text, encoding), options);
+  const BatchRun r = batch(encode(text, e.encoding), options);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(decode(r.out, encoding), expected);
-  if (encoding == Encoding::Utf16LE) {
+  EXPECT_EQ(decode(r.out, e.encoding), expected);
+  if (e.encoding == Encoding::Utf16LE) {
     EXPECT_TRUE(r.out.starts_with("\xFF\xFE"));
   }
+  if (e.encoding == Encoding::Utf16BE) {
+    EXPECT_TRUE(r.out.starts_with("\xFE\xFF"));
+  }
 
-  // The output reads again, in the same encoding: the program's own columns are left
-  // aside, the labels carried again.
+  // The output reads again, in the same encoding and line ends: the program's own
+  // columns are left aside, the labels carried again.
   const BatchRun again = batch(r.out);
-  const std::string header = expected.substr(0, expected.find("\r\n") + 2);
-  EXPECT_TRUE(decode(again.out, encoding).starts_with(header)) << decode(again.out, encoding);
+  const std::string header = expected.substr(0, expected.find(e.lineEnd) + e.lineEnd.size());
+  const std::string back = decode(again.out, e.encoding);
+  EXPECT_TRUE(back.starts_with(header)) << back;
+  EXPECT_TRUE(onlyLineEnd(back, e.lineEnd)) << back;
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, FrenchExport,
-                         ::testing::Values(Encoding::Utf8, Encoding::Windows1252,
-                                           Encoding::Utf16LE),
-                         encodingName);
+                         ::testing::Values(Export{"utf8_crlf", Encoding::Utf8, "\r\n"},
+                                           Export{"utf8_lf", Encoding::Utf8, "\n"},
+                                           Export{"utf8_cr", Encoding::Utf8, "\r"},
+                                           Export{"windows1252_crlf", Encoding::Windows1252,
+                                                  "\r\n"},
+                                           Export{"windows1252_lf", Encoding::Windows1252, "\n"},
+                                           Export{"utf16le_crlf", Encoding::Utf16LE, "\r\n"},
+                                           Export{"utf16le_lf", Encoding::Utf16LE, "\n"},
+                                           Export{"utf16be_crlf", Encoding::Utf16BE, "\r\n"}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// The first record's line end is the output's, CSV only; CRLF when the input has none.
+struct LineEndCase {
+  const char* name;
+  std::string csv;
+  std::string output;
+  bool json = false;
+};
+
+class LineEnds : public ::testing::TestWithParam<LineEndCase> {};
+
+TEST_P(LineEnds, AreTheFirstRecords) {
+  BatchOptions options;
+  options.json = GetParam().json;
+  EXPECT_EQ(batch(GetParam().csv, options).out, GetParam().output);
+}
+
+const std::string kPQ = "P,Q,S,phi,k,sin,tan,I,V,U,status,message";
+const std::string kPQRow = "3000,4000,5000,53.130102,0.6,0.8,1.3333333,,,,ok,";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineEnds,
+    ::testing::Values(
+        LineEndCase{"lf", "P,Q\n3000,4000\n", kPQ + "\n" + kPQRow + "\n"},
+        LineEndCase{"crlf", "P,Q\r\n3000,4000\r\n", kPQ + "\r\n" + kPQRow + "\r\n"},
+        LineEndCase{"cr", "P,Q\r3000,4000", kPQ + "\r" + kPQRow + "\r"},
+        LineEndCase{"none", "P,Q", kPQ + "\r\n"},
+        // A title row above the header is the first record.
+        LineEndCase{"title_first", "Relevé\r\nP,Q\n3000,4000\n", kPQ + "\r\n" + kPQRow + "\r\n"},
+        // A line break inside a quoted header cell is data, written quoted.
+        LineEndCase{"inside_quotes", "\"a\r\nb\",P,Q\nx,3000,4000\n",
+                    "\"a\r\nb\"," + kPQ + "\nx," + kPQRow + "\n"},
+        LineEndCase{"json_stays_lf", "P,Q\r\n3000,4000\r\n",
+                    "{\"line\":2,\"regime\":\"tri\",\"P\":3000,\"Q\":4000,\"S\":5000,"
+                    "\"phi\":53.130102,\"k\":0.6,\"sin\":0.8,\"tan\":1.3333333,\"status\":"
+                    "\"ok\",\"message\":\"\"}\n",
+                    true}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Spreadsheet, TabSeparatedFilesTakeTheLocalesSeparator) {
   BatchOptions options;
   options.localeSeparator = ',';
   const BatchRun r = batch("P\tk\n1,5\t0,8\n", options);
   EXPECT_EQ(r.out,
-            "P\tQ\tS\tphi\tk\tsin\ttan\tI\tV\tU\tstatus\tmessage\r\n"
-            "1,5\t1,125\t1,875\t36,869898\t0,8\t0,6\t0,75\t\t\t\tok\t\r\n");
+            "P\tQ\tS\tphi\tk\tsin\ttan\tI\tV\tU\tstatus\tmessage\n"
+            "1,5\t1,125\t1,875\t36,869898\t0,8\t0,6\t0,75\t\t\t\tok\t\n");
 }
 
 // One line per row: its status and the fields that show it is the configuration meant.
@@ -149,13 +219,13 @@ TEST(Spreadsheet, EachRowTakesTheConfigurationOfItsNonEmptyCells) {
   for (const MixedRow& row : rows) csv += std::string(row.cells) + "\n";
   const BatchRun r = batch(csv);
   EXPECT_EQ(r.status, 1);
-  std::size_t at = r.out.find("\r\n") + 2;
+  std::size_t at = r.out.find('\n') + 1;
   for (const MixedRow& row : rows) {
-    const std::size_t end = r.out.find("\r\n", at);
+    const std::size_t end = r.out.find("\n", at);
     ASSERT_NE(end, std::string::npos);
     const std::string line = r.out.substr(at, end - at);
     EXPECT_TRUE(line.starts_with(row.expected)) << row.cells << "\n  gives " << line;
-    at = end + 2;
+    at = end + 1;
   }
   EXPECT_NE(r.out.find("ensembles acceptés (k : phi, k, sin ou tan ; V : V ou U) : P Q, P S,"),
             std::string::npos);
@@ -183,31 +253,29 @@ TEST_P(Headers, NameTheQuantityAndScaleTheColumn) {
   EXPECT_EQ(r.err, "");
 }
 
-const std::string kQuantities = "P,Q,S,phi,k,sin,tan,I,V,U,status,message\r\n";
+const std::string kQuantities = "P,Q,S,phi,k,sin,tan,I,V,U,status,message\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Headers,
     ::testing::Values(
         HeaderCase{" p (kW) ; Q [kvar]\n1,5;1\n",
-                   "P;Q;S;phi;k;sin;tan;I;V;U;status;message\r\n"
+                   "P;Q;S;phi;k;sin;tan;I;V;U;status;message\n"
                    "1500;1000;1802,7756;33,690068;0,83205029;"
-                   "0,5547002;0,66666667;;;;ok;\r\n"},
+                   "0,5547002;0,66666667;;;;ok;\n"},
         HeaderCase{"S (MVA),\u03c6 (°),U (kV)\n0.002,0,0.4\n",
-                   kQuantities + "2000,0,2000,0,1,0,0,2.8867513,230.94011,400,ok,\r\n"},
+                   kQuantities + "2000,0,2000,0,1,0,0,2.8867513,230.94011,400,ok,\n"},
         HeaderCase{"S,phi (deg),I (mA)\n1000,0,500\n",
-                   kQuantities + "1000,0,1000,0,1,0,0,0.5,666.66667,1154.7005,ok,\r\n"},
-        HeaderCase{"P,cos \u03c6\n1,1\n", kQuantities + "1,0,1,0,1,0,0,,,,ok,\r\n"},
-        HeaderCase{"P,cos\u03c6\n1,1\n", kQuantities + "1,0,1,0,1,0,0,,,,ok,\r\n"},
-        HeaderCase{"P,COS PHI,Label\n1,1,x\n",
-                   "Label," + kQuantities + "x,1,0,1,0,1,0,0,,,,ok,\r\n"},
-        HeaderCase{"P,\u03a6\n1,0\n", kQuantities + "1,0,1,0,1,0,0,,,,ok,\r\n"},
+                   kQuantities + "1000,0,1000,0,1,0,0,0.5,666.66667,1154.7005,ok,\n"},
+        HeaderCase{"P,cos \u03c6\n1,1\n", kQuantities + "1,0,1,0,1,0,0,,,,ok,\n"},
+        HeaderCase{"P,cos\u03c6\n1,1\n", kQuantities + "1,0,1,0,1,0,0,,,,ok,\n"},
+        HeaderCase{"P,COS PHI,Label\n1,1,x\n", "Label," + kQuantities + "x,1,0,1,0,1,0,0,,,,ok,\n"},
+        HeaderCase{"P,\u03a6\n1,0\n", kQuantities + "1,0,1,0,1,0,0,,,,ok,\n"},
         // A cell's own unit wins over the header's.
         HeaderCase{"P (kW),Q (kvar)\n500W,1\n",
-                   kQuantities + "500,1000,1118.034,63.434949,0.4472136,0.89442719,2,,,,ok,\r\n"},
+                   kQuantities + "500,1000,1118.034,63.434949,0.4472136,0.89442719,2,,,,ok,\n"},
         // The program's own columns are left aside; others are carried, in order.
-        HeaderCase{
-            "a,P,status,b,Q,message,C_delta\nx,1,ok,y,1,,\n",
-            "a,b," + kQuantities + "x,y,1,1,1.4142136,45,0.70710678,0.70710678,1,,,,ok,\r\n"},
+        HeaderCase{"a,P,status,b,Q,message,C_delta\nx,1,ok,y,1,,\n",
+                   "a,b," + kQuantities + "x,y,1,1,1.4142136,45,0.70710678,0.70710678,1,,,,ok,\n"},
         // Header errors name the column.
         HeaderCase{"P (kVA),Q\n", ""}, HeaderCase{"P (KW),Q\n", ""}, HeaderCase{"Q,k (V)\n", ""},
         HeaderCase{"Titre\n\nNotes,x\n", ""}));
@@ -246,19 +314,19 @@ TEST(Totals, RowsNotOkAreCountedAndLeftOut) {
   options.total = true;
   const BatchRun r = batch("P,k,U\n1000,0.8,400\n0,0.8,400\nx,1,400\n3000,1,400\n", options);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out.substr(r.out.find("\r\n4000,")),
-            "\r\n4000,750,4069.7051,10.619655,0.98287219,0.18428854,0.1875,5.8741133,230.94011,400,"
+  EXPECT_EQ(r.out.substr(r.out.find("\n4000,")),
+            "\n4000,750,4069.7051,10.619655,0.98287219,0.18428854,0.1875,5.8741133,230.94011,400,"
             "total,\"2 ligne(s) ok, 2 ligne(s) non ok laissée(s) de côté (la première : ligne 3), "
-            "ks = 1\"\r\n");
+            "ks = 1\"\n");
 }
 
 TEST(Totals, DifferentVoltagesGiveNoCurrent) {
   BatchOptions options;
   options.total = true;
   const BatchRun r = batch("P;Q;V;regime\n1000;0;230;mono\n2000;500;400;mono\n", options);
-  EXPECT_EQ(r.out.substr(r.out.find("\r\n3000;")),
-            "\r\n3000;500;3041,3813;9,4623222;0,98639392;0,16439899;0,16666667;;;;total;\"2 "
-            "ligne(s) ok, ks = 1 ; I non calculé : tensions différentes (lignes 2 et 3)\"\r\n");
+  EXPECT_EQ(r.out.substr(r.out.find("\n3000;")),
+            "\n3000;500;3041,3813;9,4623222;0,98639392;0,16439899;0,16666667;;;;total;\"2 "
+            "ligne(s) ok, ks = 1 ; I non calculé : tensions différentes (lignes 2 et 3)\"\n");
   const BatchRun regimes = batch("P;Q;V;regime\n1000;0;230;mono\n2000;500;230;tri\n", options);
   EXPECT_NE(regimes.out.find("I non calculé : régimes différents (lignes 2 et 3)"),
             std::string::npos);
@@ -276,14 +344,14 @@ TEST(Bank, SteppedAndRatedColumns) {
   options.purchase.step = 5000;
   BatchRun r = batch("P,k,U\n100kW,0.8,400\n", options);
   EXPECT_EQ(r.out,
-            "P,Q,S,phi,k,sin,tan,I,V,U,Qc,C,C_star,C_delta,Qc_step,k_c,S_c,I_c,status,message\r\n"
+            "P,Q,S,phi,k,sin,tan,I,V,U,Qc,C,C_star,C_delta,Qc_step,k_c,S_c,I_c,status,message\n"
             "100000,75000,125000,36.869898,0.8,0.6,0.75,180.42196,230.94011,400,42131.589,,"
-            "0.00083818134,0.00027939378,45000,0.95782629,104403.07,150.69284,ok,\r\n");
+            "0.00083818134,0.00027939378,45000,0.95782629,104403.07,150.69284,ok,\n");
   options.purchase.ratedVoltage = 440;
   r = batch("P,k,U\n100kW,0.8,400\n", options);
-  EXPECT_EQ(r.out.substr(r.out.find("\r\n") + 2),
+  EXPECT_EQ(r.out.substr(r.out.find('\n') + 1),
             "100000,75000,125000,36.869898,0.8,0.6,0.75,180.42196,230.94011,400,42131.589,,"
-            "0.00083818134,0.00027939378,55000,50979.223,0.95901771,104273.36,150.50563,ok,\r\n");
+            "0.00083818134,0.00027939378,55000,50979.223,0.95901771,104273.36,150.50563,ok,\n");
 }
 
 TEST(Spreadsheet, JsonLinesGiveAnObjectARow) {
@@ -317,18 +385,18 @@ TEST(Spreadsheet, EngineeringUnitsScaleThePowersAndCapacitancesAndReadBack) {
   const BatchRun r = batch("Repère;P;k;U\nM1;15kW;0,8;400\nM2;x;1;400\n", options);
   EXPECT_EQ(r.out,
             "Repère;P (kW);Q (kvar);S (kVA);phi;k;sin;tan;I;V;U;Qc (kvar);C (µF);C_star (µF);"
-            "C_delta (µF);Qc_step (kvar);k_c;S_c (kVA);I_c;status;message\r\n"
+            "C_delta (µF);Qc_step (kvar);k_c;S_c (kVA);I_c;status;message\n"
             "M1;15;11,25;18,75;36,869898;0,8;0,6;0,75;27,063294;230,94011;400;6,3197384;;125,7272;"
-            "41,909067;7,5;0,9701425;15,461646;22,316964;ok;\r\n"
+            "41,909067;7,5;0,9701425;15,461646;22,316964;ok;\n"
             "M2;x;;;;1;;;;;400;;;;;;;;;error;ligne 3, colonne « P » : 'x' n'est pas une valeur en "
-            "virgule flottante correcte.\r\n");
+            "virgule flottante correcte.\n");
   // Read again: its header is understood (the powers in k, the program's own columns
   // left aside), and a row given as P, k, U again calculates the same.
   const std::string again =
       "Repère;P (kW);Q (kvar);k;U;Qc (kvar);C (µF);status\nM1;15;;0,8;400;6,3;;ok\n";
   const BatchRun back = batch(again, options);
   EXPECT_EQ(back.status, 0) << back.out << back.err;
-  EXPECT_NE(back.out.find("\r\nM1;15;11,25;18,75;"), std::string::npos) << back.out;
+  EXPECT_NE(back.out.find("\nM1;15;11,25;18,75;"), std::string::npos) << back.out;
 }
 
 // Hostile input.
@@ -345,12 +413,12 @@ TEST(Robustness, NoBankCapacitanceIsNanOrInfinite) {
   BatchOptions options;
   options.correction = CorrectionTarget{0.95, 50};
   const BatchRun r = batch("P,Q,V,regime\n1,-1,1e-200,mono\n1,1,1e-200,mono\n", options);
-  const std::size_t second = r.out.find("\r\n", r.out.find("\r\n") + 2) + 2;
-  EXPECT_NE(r.out.find(",0,0,,,0.70710678,1.4142136,1.4142136E200,ok,\r\n"), std::string::npos)
+  const std::size_t second = r.out.find('\n', r.out.find('\n') + 1) + 1;
+  EXPECT_NE(r.out.find(",0,0,,,0.70710678,1.4142136,1.4142136E200,ok,\n"), std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.substr(second),
             "1,1,1.4142136,45,0.70710678,0.70710678,1,1.4142136E200,1e-200,,,,,,,,,error,ligne 3 : "
-            "Débordement en virgule flottante.\r\n")
+            "Débordement en virgule flottante.\n")
       << r.out;
   EXPECT_EQ(r.out.find("nan"), std::string::npos);
   EXPECT_EQ(r.out.find("inf"), std::string::npos);
@@ -359,7 +427,7 @@ TEST(Robustness, NoBankCapacitanceIsNanOrInfinite) {
 TEST(Robustness, BinaryDataAndEscapesNeverReachTheTerminalRaw) {
   BatchOptions options;
   options.name = "image\x1b[2J.png";
-  const BatchRun binary = batch(std::string("P,Q\n\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 21), options);
+  const BatchRun binary = batch(std::string("P,Q\n\x89PNG\n\x1a\n\0\0\0\rIHDR", 21), options);
   EXPECT_EQ(binary.status, 2);
   EXPECT_EQ(binary.err, "ampelora-calc: « image\\x1B[2J.png » n'est pas un fichier texte\n");
   EXPECT_EQ(binary.out, "");
@@ -427,7 +495,7 @@ TEST(Robustness, ARowComesOutBeforeTheInputEnds) {
   ASSERT_EQ(write(input[1], rows.data(), rows.size()), static_cast<ssize_t>(rows.size()));
   // The row's result, while the input is still open.
   std::string got;
-  while (got.find("ok,\r\n") == std::string::npos) {
+  while (got.find("ok,\n") == std::string::npos) {
     pollfd p{output[0], POLLIN, 0};
     ASSERT_EQ(poll(&p, 1, 10000), 1) << "no output after 10 s; got: " << got;
     char buffer[256];

@@ -136,15 +136,19 @@ TEST_P(DigitGroupsAndHeaderUnits, GiveTheFieldText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DigitGroupsAndHeaderUnits,
-    ::testing::Values(GroupCase{P, "15 000", 0, "15000"},
-                      GroupCase{P, "15\u00a0000,5", 0, "15000,5"},
-                      GroupCase{P, "1\u202f500\u202f000", 0, "1500000"},
-                      GroupCase{P, "15 000 kW", 0, "15000000"},
-                      // A blank not between digits stays, for the window to judge.
-                      GroupCase{P, "15 ,5", 0, "15 ,5"}, GroupCase{P, " 15", 0, " 15"},
-                      GroupCase{P, "5,5", 3, "5500"}, GroupCase{P, "15 000", 3, "15000000"},
-                      GroupCase{P, "500W", 3, "500"}, GroupCase{P, "2M", 3, "2000000"},
-                      GroupCase{U, "0,4", 3, "400"}, GroupCase{I, "250", -3, "0,25"}));
+    ::testing::Values(
+        GroupCase{P, "15 000", 0, "15000"}, GroupCase{P, "15\u00a0000,5", 0, "15000,5"},
+        GroupCase{P, "1\u202f500\u202f000", 0, "1500000"}, GroupCase{P, "15 000 kW", 0, "15000000"},
+        // A blank not between digits stays, for the window to judge.
+        GroupCase{P, "15 ,5", 0, "15 ,5"}, GroupCase{P, " 15", 0, " 15"},
+        GroupCase{P, "5,5", 3, "5500"}, GroupCase{P, "15 000", 3, "15000000"},
+        GroupCase{P, "500W", 3, "500"}, GroupCase{P, "2M", 3, "2000000"},
+        GroupCase{U, "0,4", 3, "400"}, GroupCase{I, "250", -3, "0,25"},
+        // Plain decimals at their edges, each way a cell of most rows takes.
+        GroupCase{P, ".5", 3, "500"}, GroupCase{P, "5.", 3, "5000"}, GroupCase{P, "007", 3, "7000"},
+        GroupCase{P, "0,0004", 3, "0,4"}, GroupCase{P, "84.1188", 3, "84118,8"},
+        GroupCase{P, ".5", 0, ",5"}, GroupCase{P, "5.", 0, "5,"}, GroupCase{P, "007", 0, "007"},
+        GroupCase{P, "1.5.", 3, "1,5,"}));
 
 }  // namespace
 }  // namespace ampelora::cli

@@ -5,9 +5,10 @@
 // JSON Lines) and the reader's buffer size, small enough that records, quotes, line breaks and
 // multi-byte characters straddle its refills. After the batch:
 //   - the exit status is 0, 1 or 2, and 2 leaves standard output empty;
-//   - the output is RFC 4180 (CRLF records, quotes only around whole fields, doubled
-//     inside), every record has the header's field count, and every ok row's numbers are
-//     finite (no nan, inf);
+//   - the output is RFC 4180 (quotes only around whole fields, doubled inside) with one
+//     line end, LF, CRLF or CR, after every record and nowhere else outside quotes;
+//     every record has the header's field count, and every ok row's numbers are finite
+//     (no nan, inf);
 //   - standard error holds no control character but line ends, and escaped output none
 //     but the delimiter and line ends;
 //   - JSON Lines are one object a line, without raw control characters.
@@ -32,10 +33,10 @@ using namespace ampelora::cli;
   std::abort();
 }
 
-// The records of an RFC 4180 text with this delimiter; empty with `problem` set when the
-// text is not one.
+// The records of an RFC 4180 text with this delimiter and line end; empty with `problem`
+// set when the text is not one.
 std::vector<std::vector<std::string>> parse(const std::string& text, char delimiter,
-                                            const char*& problem) {
+                                            std::string_view lineEnd, const char*& problem) {
   const auto fail = [&](const char* what, const std::string&) {
     problem = what;
     return std::vector<std::vector<std::string>>();
@@ -62,7 +63,7 @@ std::vector<std::vector<std::string>> parse(const std::string& text, char delimi
         record.back() += text[i++];
       }
       fieldStart = false;
-      if (i < text.size() && text[i] != delimiter && text[i] != '\r')
+      if (i < text.size() && text[i] != delimiter && text[i] != lineEnd[0])
         return fail("text after a closing quote", text);
       continue;
     }
@@ -71,21 +72,21 @@ std::vector<std::vector<std::string>> parse(const std::string& text, char delimi
       record.emplace_back();
       fieldStart = true;
       ++i;
-    } else if (c == '\r') {
-      if (i + 1 >= text.size() || text[i + 1] != '\n') return fail("CR without LF", text);
+    } else if (std::string_view(text).substr(i).starts_with(lineEnd)) {
       records.push_back(record);
       record.assign(1, std::string());
       fieldStart = true;
-      i += 2;
-    } else if (c == '\n') {
-      return fail("LF without CR", text);
+      i += lineEnd.size();
+    } else if (c == '\r' || c == '\n') {
+      return fail("another line break than the records' line end, outside quotes", text);
     } else {
       record.back() += c;
       fieldStart = false;
       ++i;
     }
   }
-  if (record.size() != 1 || !record[0].empty()) return fail("last record without CRLF", text);
+  if (record.size() != 1 || !record[0].empty())
+    return fail("last record without its line end", text);
   return records;
 }
 
@@ -181,24 +182,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string body = output;
   if (body.starts_with("\xEF\xBB\xBF")) body.erase(0, 3);
-  // The delimiter: the one with which the text is RFC 4180 and the header ends with
-  // status and message.
+  // The delimiter and line end: those with which the text is RFC 4180 and the header
+  // ends with status and message.
   std::vector<std::vector<std::string>> records;
   char delimiter = 0;
   const char* problem = "no delimiter makes a header ending with status and message";
-  for (const char d : {',', ';', '\t'}) {
-    const char* why = nullptr;
-    auto parsed = parse(body, d, why);
-    if (parsed.empty()) {
-      if (why != nullptr) problem = why;
-      continue;
+  for (const std::string_view lineEnd : {"\r\n", "\n", "\r"}) {
+    for (const char d : {',', ';', '\t'}) {
+      const char* why = nullptr;
+      auto parsed = parse(body, d, lineEnd, why);
+      if (parsed.empty()) {
+        if (why != nullptr) problem = why;
+        continue;
+      }
+      const auto& head = parsed.front();
+      if (head.size() >= 2 && head[head.size() - 2] == "status" && head.back() == "message") {
+        records = std::move(parsed);
+        delimiter = d;
+        break;
+      }
     }
-    const auto& head = parsed.front();
-    if (head.size() >= 2 && head[head.size() - 2] == "status" && head.back() == "message") {
-      records = std::move(parsed);
-      delimiter = d;
-      break;
-    }
+    if (delimiter != 0) break;
   }
   if (delimiter == 0) fail(problem, output);
   const std::size_t fields = records.front().size();
