@@ -427,7 +427,7 @@ TEST(Robustness, NoBankCapacitanceIsNanOrInfinite) {
 TEST(Robustness, BinaryDataAndEscapesNeverReachTheTerminalRaw) {
   BatchOptions options;
   options.name = "image\x1b[2J.png";
-  const BatchRun binary = batch(std::string("P,Q\n\x89PNG\n\x1a\n\0\0\0\rIHDR", 21), options);
+  const BatchRun binary = batch(std::string("P,Q\n\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 21), options);
   EXPECT_EQ(binary.status, 2);
   EXPECT_EQ(binary.err, "ampelora-calc: « image\\x1B[2J.png » n'est pas un fichier texte\n");
   EXPECT_EQ(binary.out, "");
