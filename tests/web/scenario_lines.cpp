@@ -14,30 +14,13 @@
 #include <string>
 #include <string_view>
 
+#include "headless/json_text.h"
 #include "scenarios/scenario_parser.h"
 
 namespace {
 
 using namespace ampelora::scenarios;
-
-// A JSON string; bytes from 0x80 up pass through, so UTF-8 stays UTF-8.
-std::string json(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + '"';
-}
+using ampelora::jsonString;
 
 std::string_view verbName(Verb verb) {
   switch (verb) {
@@ -81,19 +64,19 @@ int main() {
   for (const Line& line : parseScenario(content)) {
     std::string out = "{\"line\":" + std::to_string(line.number);
     if (!line.statement) {
-      out += ",\"error\":" + json(line.error);
+      out += ",\"error\":" + jsonString(line.error);
     } else {
       const Statement& s = *line.statement;
-      out += ",\"verb\":" + json(verbName(s.verb));
-      if (!s.name.empty()) out += ",\"name\":" + json(s.name);
+      out += ",\"verb\":" + jsonString(verbName(s.verb));
+      if (!s.name.empty()) out += ",\"name\":" + jsonString(s.name);
       if (s.verb == Verb::kExpectProperty) {
-        out += ",\"property\":" + json(propertyName(s.property));
-        if (s.property != Property::kCaption) out += ",\"value\":" + json(value(s));
+        out += ",\"property\":" + jsonString(propertyName(s.property));
+        if (s.property != Property::kCaption) out += ",\"value\":" + jsonString(value(s));
       }
       const bool hasText = s.verb == Verb::kType || s.verb == Verb::kExpectText ||
                            s.verb == Verb::kExpectMessage || s.verb == Verb::kExpectError ||
                            (s.verb == Verb::kExpectProperty && s.property == Property::kCaption);
-      if (hasText) out += ",\"text\":" + json(s.text);
+      if (hasText) out += ",\"text\":" + jsonString(s.text);
     }
     std::cout << out << "}\n";
   }
