@@ -14,7 +14,61 @@
 #include <cmath>
 #include <cstdint>
 
+#include "portable_std.h"
+
 namespace ampelora::fp {
+
+namespace extended_detail {
+
+using portable::Uint128;
+
+// 128-bit shifts by a variable count (0 to 127) and a division, on 64-bit halves: where
+// the target has no 128-bit arithmetic (WebAssembly) these would be calls to generic
+// library routines, the division a loop over every bit.
+inline std::uint64_t high(Uint128 x) { return static_cast<std::uint64_t>(x >> 64); }
+inline std::uint64_t low(Uint128 x) { return static_cast<std::uint64_t>(x); }
+inline Uint128 join(std::uint64_t hi, std::uint64_t lo) { return Uint128{hi} << 64 | lo; }
+
+inline Uint128 shiftLeft(Uint128 x, int n) {
+  if (n == 0) return x;
+  if (n >= 64) return join(low(x) << (n - 64), 0);
+  return join(high(x) << n | low(x) >> (64 - n), low(x) << n);
+}
+
+inline Uint128 shiftRight(Uint128 x, int n) {
+  if (n == 0) return x;
+  if (n >= 64) return high(x) >> (n - 64);
+  return join(high(x) >> n, low(x) >> n | high(x) << (64 - n));
+}
+
+// (u1:u0) / v for u1 < v and v's top bit set: the 64-bit quotient, and the remainder in
+// `rest`. Long division in base 2^32, each digit estimated from the divisor's top digit
+// and corrected (Hacker's Delight, divlu).
+inline std::uint64_t divide(std::uint64_t u1, std::uint64_t u0, std::uint64_t v,
+                            std::uint64_t& rest) {
+  constexpr std::uint64_t b = std::uint64_t{1} << 32;
+  const std::uint64_t v1 = v >> 32, v0 = v & 0xFFFFFFFF;
+  const std::uint64_t u01 = u0 >> 32, u00 = u0 & 0xFFFFFFFF;
+  std::uint64_t q1 = u1 / v1;
+  std::uint64_t r = u1 - q1 * v1;
+  while (q1 >= b || q1 * v0 > (r << 32 | u01)) {
+    --q1;
+    r += v1;
+    if (r >= b) break;
+  }
+  const std::uint64_t u21 = (u1 << 32 | u01) - q1 * v;  // below v: mod 2^64 is exact
+  std::uint64_t q0 = u21 / v1;
+  r = u21 - q0 * v1;
+  while (q0 >= b || q0 * v0 > (r << 32 | u00)) {
+    --q0;
+    r += v1;
+    if (r >= b) break;
+  }
+  rest = (u21 << 32 | u00) - q0 * v;
+  return q1 << 32 | q0;
+}
+
+}  // namespace extended_detail
 
 class Extended {
  public:
@@ -48,7 +102,7 @@ class Extended {
   friend bool operator==(Extended a, Extended b);
 
  private:
-  __extension__ typedef unsigned __int128 Uint128;
+  using Uint128 = extended_detail::Uint128;
   enum class Kind : std::uint8_t { Zero, Finite, Infinite, NaN };
 
   static Extended special(Kind kind, bool negative) {
@@ -69,39 +123,51 @@ class Extended {
 };
 
 inline Extended::Extended(double d) {
-  negative_ = std::signbit(d);
-  if (std::isnan(d)) {
-    kind_ = Kind::NaN;
-  } else if (std::isinf(d)) {
-    kind_ = Kind::Infinite;
-  } else if (d != 0) {
-    int e = 0;
-    const double fraction = std::frexp(std::fabs(d), &e);  // in [0.5, 1)
+  // From the double's fields: a call to frexp and ldexp costs more than the rest of an
+  // operation where they are not built in (WebAssembly).
+  const std::uint64_t bits = portable::bitCast<std::uint64_t>(d);
+  const int biased = static_cast<int>(bits >> 52 & 0x7FF);
+  std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+  negative_ = bits >> 63 != 0;
+  if (biased == 0x7FF) {
+    kind_ = m != 0 ? Kind::NaN : Kind::Infinite;
+  } else if (biased != 0 || m != 0) {
+    int e = -1074;  // d = m x 2^e
+    if (biased != 0) {
+      m |= std::uint64_t{1} << 52;
+      e = biased - 1075;
+    }
+    const int shift = std::countl_zero(m);
     kind_ = Kind::Finite;
-    sig_ = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-    exponent_ = e - 64;
+    sig_ = m << shift;
+    exponent_ = e - shift;
   }
 }
 
 inline Extended Extended::rounded(bool negative, Uint128 m, int exponent, bool sticky) {
+  using namespace extended_detail;
   if (m == 0) return fromParts(negative, 0, 0);
-  const int length = 128 - (static_cast<std::uint64_t>(m >> 64) != 0
-                                ? std::countl_zero(static_cast<std::uint64_t>(m >> 64))
-                                : 64 + std::countl_zero(static_cast<std::uint64_t>(m)));
-  if (length <= 64)
-    return fromParts(negative, static_cast<std::uint64_t>(m << (64 - length)),
-                     exponent - (64 - length));
+  const std::uint64_t hi = high(m), lo = low(m);
+  const int length = hi != 0 ? 128 - std::countl_zero(hi) : 64 - std::countl_zero(lo);
+  if (length <= 64) return fromParts(negative, lo << (64 - length), exponent - (64 - length));
+  // 1 to 64 bits fall off: `rest` of them, against `half` of their unit.
   const int shift = length - 64;
-  const Uint128 rest = m & ((Uint128{1} << shift) - 1);
-  const Uint128 half = Uint128{1} << (shift - 1);
-  Uint128 kept = m >> shift;
-  if (rest > half || (rest == half && (sticky || (kept & 1) != 0))) ++kept;
-  exponent += shift;
-  if (kept >> 64 != 0) {  // rounded up to the next power of two
-    kept >>= 1;
-    ++exponent;
+  std::uint64_t kept = hi;
+  std::uint64_t rest = lo;
+  std::uint64_t half = std::uint64_t{1} << 63;
+  if (shift < 64) {
+    kept = hi << (64 - shift) | lo >> shift;
+    rest = lo & ((std::uint64_t{1} << shift) - 1);
+    half = std::uint64_t{1} << (shift - 1);
   }
-  return fromParts(negative, static_cast<std::uint64_t>(kept), exponent);
+  exponent += shift;
+  if (rest > half || (rest == half && (sticky || (kept & 1) != 0))) {
+    if (++kept == 0) {  // rounded up to the next power of two
+      kept = std::uint64_t{1} << 63;
+      ++exponent;
+    }
+  }
+  return fromParts(negative, kept, exponent);
 }
 
 inline Extended::operator double() const {
@@ -126,8 +192,20 @@ inline Extended::operator double() const {
   const std::uint64_t rest = shift == 64 ? sig_ : sig_ & ((std::uint64_t{1} << shift) - 1);
   const std::uint64_t half = std::uint64_t{1} << (shift - 1);
   if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
-  // kept <= 2^53 is exact in a double; ldexp overflows to infinity past the largest.
-  return sign * std::ldexp(static_cast<double>(kept), exponent_ + shift);
+  // value = kept x 2^(exponent_ + shift). Below 2^-1022 that exponent is -1074, and
+  // kept is the double's field as it stands (2^52 there being the least normal).
+  std::uint64_t bits = kept;
+  if (keep == 53) {
+    int exponent = exponent_ + shift;
+    if (kept >> 53 != 0) {  // rounded up to the next power of two
+      kept >>= 1;
+      ++exponent;
+    }
+    const int biased = exponent + 52 + 1023;
+    if (biased >= 0x7FF) return sign * HUGE_VAL;
+    bits = static_cast<std::uint64_t>(biased) << 52 | (kept & ((std::uint64_t{1} << 52) - 1));
+  }
+  return portable::bitCast<double>(bits | (negative_ ? std::uint64_t{1} << 63 : 0));
 }
 
 inline Extended operator+(Extended a, Extended b) {
@@ -157,10 +235,10 @@ inline Extended operator+(Extended a, Extended b) {
   Uint128 bm = 0;
   bool sticky = false;
   if (distance <= 62) {
-    bm = (Uint128{b.sig_} << 62) >> distance;
+    bm = extended_detail::shiftRight(Uint128{b.sig_} << 62, distance);
   } else if (distance < 126) {
-    bm = (Uint128{b.sig_} << 62) >> distance;
-    sticky = (Uint128{b.sig_} << 62) << (128 - distance) != 0;
+    bm = extended_detail::shiftRight(Uint128{b.sig_} << 62, distance);
+    sticky = extended_detail::shiftLeft(Uint128{b.sig_} << 62, 128 - distance) != 0;
   } else {
     sticky = true;
   }
@@ -182,8 +260,8 @@ inline Extended operator*(Extended a, Extended b) {
     return Extended::special(Kind::Infinite, negative);
   }
   if (a.kind_ == Kind::Zero || b.kind_ == Kind::Zero) return Extended::fromParts(negative, 0, 0);
-  return Extended::rounded(negative, Extended::Uint128{a.sig_} * b.sig_, a.exponent_ + b.exponent_,
-                           false);
+  return Extended::rounded(negative, portable::fullProduct(a.sig_, b.sig_),
+                           a.exponent_ + b.exponent_, false);
 }
 
 inline Extended operator/(Extended a, Extended b) {
@@ -199,9 +277,11 @@ inline Extended operator/(Extended a, Extended b) {
   if (a.kind_ == Kind::Zero) return Extended::fromParts(negative, 0, 0);
   // (a.sig x 2^64) / b.sig has 64 or 65 bits; two more by long division on the
   // remainder, whose rest is the sticky part.
-  const Uint128 numerator = Uint128{a.sig_} << 64;
-  Uint128 quotient = numerator / b.sig_;
-  Uint128 remainder = numerator % b.sig_;
+  const bool over = a.sig_ >= b.sig_;
+  std::uint64_t rest = 0;
+  const std::uint64_t q = extended_detail::divide(over ? a.sig_ - b.sig_ : a.sig_, 0, b.sig_, rest);
+  Uint128 quotient = extended_detail::join(over ? 1 : 0, q);
+  Uint128 remainder = rest;
   for (int i = 0; i < 2; ++i) {
     remainder <<= 1;
     quotient <<= 1;

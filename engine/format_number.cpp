@@ -78,8 +78,8 @@ Digits8 digitsFast(double magnitude) {
   bool raised = false;
   for (int attempt = 0; attempt < 4 && s >= kMinPower && s <= kMaxPower; ++attempt) {
     const Power& p = kPowers[s - kMinPower];
-    const Uint128 low = Uint128{m} * p.lo;
-    const Uint128 high = Uint128{m} * p.hi;
+    const Uint128 low = portable::fullProduct(m, p.lo);
+    const Uint128 high = portable::fullProduct(m, p.hi);
     const Uint128 middle = (low >> 64) + static_cast<std::uint64_t>(high);
     const std::uint64_t p0 = static_cast<std::uint64_t>(low);
     const std::uint64_t p1 = static_cast<std::uint64_t>(middle);

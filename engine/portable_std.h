@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,24 @@ To bitCast(const From& from) noexcept {
   To to;
   std::memcpy(&to, &from, sizeof to);
   return to;
+#endif
+}
+
+__extension__ typedef unsigned __int128 Uint128;
+
+// The full product of two 64-bit numbers. Where 128-bit arithmetic is not the target's
+// own (WebAssembly), from four 32-bit products: the compiler would call a generic
+// 128 x 128-bit routine.
+inline Uint128 fullProduct(std::uint64_t a, std::uint64_t b) noexcept {
+#if defined(__wasm__)
+  const std::uint64_t a0 = a & 0xFFFFFFFF, a1 = a >> 32;
+  const std::uint64_t b0 = b & 0xFFFFFFFF, b1 = b >> 32;
+  const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+  const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFF) + (p10 & 0xFFFFFFFF);
+  const std::uint64_t high = p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
+  return Uint128{high} << 64 | (middle << 32 | (p00 & 0xFFFFFFFF));
+#else
+  return Uint128{a} * b;
 #endif
 }
 

@@ -88,8 +88,8 @@ bool nearestDouble(std::uint64_t digits, long long scale, double& value) {
   const Power& p = kPowers[scale - kMinPower];
   const int shift = std::countl_zero(digits);
   const std::uint64_t m = digits << shift;  // digits = m * 2^-shift, m in [2^63, 2^64)
-  const Uint128 low = Uint128{m} * p.lo;
-  const Uint128 high = Uint128{m} * p.hi;
+  const Uint128 low = portable::fullProduct(m, p.lo);
+  const Uint128 high = portable::fullProduct(m, p.hi);
   const Uint128 middle = (low >> 64) + static_cast<std::uint64_t>(high);
   const std::uint64_t p1 = static_cast<std::uint64_t>(middle);
   const std::uint64_t p2 =

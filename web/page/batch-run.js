@@ -19,7 +19,8 @@
 
   // Runs the batch: `args` are the options after --csv FILE (one string each),
   // `separator` LC_NUMERIC's decimal separator. Returns the exit status, the output's
-  // bytes and the messages (standard error) as text.
+  // bytes (a view on a larger buffer, which a transfer moves whole) and the messages
+  // (standard error) as text.
   function runAmpeloraBatch(module, {bytes, name, args = [], separator = '.', onProgress}) {
     const FS = module.FS;
     const file = '/liste/' + inputName(name);
@@ -30,7 +31,9 @@
       close() {},
       read(stream, buffer, offset, length) {
         const n = Math.min(length, bytes.length - consumed);
-        buffer.set(bytes.subarray(consumed, consumed + n), offset);
+        // Bytes into bytes, one copy: `buffer` holds signed bytes, which a set() from
+        // unsigned ones would convert one at a time.
+        new Uint8Array(buffer.buffer, buffer.byteOffset + offset, n).set(bytes.subarray(consumed, consumed + n));
         consumed += n;
         if (onProgress) onProgress(consumed, bytes.length);
         return n;
@@ -39,9 +42,10 @@
         throw new FS.ErrnoError(29);
       },
     });
-    // The output, as it is written: pieces kept as they come, joined at the end (a
-    // file of the module's file system would be copied at every growth).
-    const pieces = [];
+    // The output, copied as it is written into one array, which grows by doubling.
+    // Its room is reserved, not touched: only the pages written are ever given memory,
+    // and the output needs no joining at the end.
+    let output = new Uint8Array(Math.min(8 * bytes.length, 1 << 30) + 65536);
     let written = 0;
     const sink = FS.makedev(outputDevice[0], outputDevice[1]);
     FS.registerDevice(sink, {
@@ -51,8 +55,12 @@
         return 0;
       },
       write(stream, buffer, offset, length) {
-        const start = buffer.byteOffset + offset;
-        pieces.push(new Uint8Array(buffer.buffer.slice(start, start + length)));
+        if (written + length > output.length) {
+          const larger = new Uint8Array(Math.max(2 * output.length, written + length));
+          larger.set(output.subarray(0, written));
+          output = larger;
+        }
+        output.set(new Uint8Array(buffer.buffer, buffer.byteOffset + offset, length), written);
         written += length;
         return length;
       },
@@ -84,15 +92,9 @@
         return new Uint8Array(0);
       }
     };
-    const output = new Uint8Array(written);
-    let at = 0;
-    for (const piece of pieces) {
-      output.set(piece, at);
-      at += piece.length;
-    }
     const errors = new TextDecoder().decode(take('/errors'));
     FS.unlink(file);
-    return {status, output, errors: usage ? 'ampelora-calc: ' + usage + '\n' + errors : errors};
+    return {status, output: output.subarray(0, written), errors: usage ? 'ampelora-calc: ' + usage + '\n' + errors : errors};
   }
 
   // The batch module, from its bytes and the compilation its script started
