@@ -121,6 +121,22 @@ TEST(Extended, DoublesConvertBothWaysAsTheX87Does) {
   EXPECT_TRUE(std::signbit(static_cast<double>(Extended(-0.0))));
 }
 
+// Exact squares and their neighbours: the root's last unit is where an estimate is made
+// exact, and where a root is exact the remainder must come out zero.
+TEST(Extended, RootsOfSquaresAndTheirNeighbours) {
+  std::mt19937_64 random(22);
+  for (int i = 0; i < 200'000; ++i) {
+    const std::uint64_t root = (random() >> (i % 33)) | 1;  // up to 64 bits, odd
+    const long double square = static_cast<long double>(root) * static_cast<long double>(root);
+    const int exponent = static_cast<int>(random() % 200) - 100;
+    for (const long double x : {square, std::nextafter(square, 0.0L),
+                                std::nextafter(square, HUGE_VALL)}) {
+      const long double scaled = std::ldexp(x, 2 * exponent + static_cast<int>(i % 2));
+      expectSame(std::sqrt(scaled), sqrt(fromLong(scaled)), "root", scaled, 0);
+    }
+  }
+}
+
 // S x k rounded to 64 bits, then to double, is not S x k rounded once to double.
 TEST(Extended, RoundsTwiceAsTheX87Does) {
   const double product = static_cast<double>(Extended(7.728185e25) * Extended(-0.85));
