@@ -129,8 +129,8 @@ TEST(Extended, RootsOfSquaresAndTheirNeighbours) {
     const std::uint64_t root = (random() >> (i % 33)) | 1;  // up to 64 bits, odd
     const long double square = static_cast<long double>(root) * static_cast<long double>(root);
     const int exponent = static_cast<int>(random() % 200) - 100;
-    for (const long double x : {square, std::nextafter(square, 0.0L),
-                                std::nextafter(square, HUGE_VALL)}) {
+    for (const long double x :
+         {square, std::nextafter(square, 0.0L), std::nextafter(square, HUGE_VALL)}) {
       const long double scaled = std::ldexp(x, 2 * exponent + static_cast<int>(i % 2));
       expectSame(std::sqrt(scaled), sqrt(fromLong(scaled)), "root", scaled, 0);
     }
