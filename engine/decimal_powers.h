@@ -7,9 +7,11 @@
 #include <bit>
 #include <cstdint>
 
+#include "portable_std.h"
+
 namespace ampelora::decimal {
 
-__extension__ typedef unsigned __int128 Uint128;
+using portable::Uint128;
 
 // 10^s for s in [kMinPower, kMaxPower], as hi:lo * 2^exp2 with hi:lo in [2^127, 2^128),
 // truncated (hi:lo is the floor of the exact value's 128-bit significand).
