@@ -31,8 +31,13 @@ export function launch({ language = 'fr-FR', args = [] } = {}) {
   });
 }
 
+// Whether the page is shown in full: the window ready (the module loaded and the window
+// drawn), then the load-list panel, which the page shows once the window is painted.
+export const fullyShown = () =>
+  document.documentElement.dataset.state === 'ready' && document.getElementById('batch')?.hidden !== true;
+
 // A fresh page in a context of its own (no storage from an earlier page), loaded and
-// ready: the module loaded and the window drawn. `prepare(page)` runs before loading.
+// shown in full. `prepare(page)` runs before loading.
 export async function openPage(browser, address, { viewport, prepare, timeout = 30000 } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -42,9 +47,7 @@ export async function openPage(browser, address, { viewport, prepare, timeout = 
   if (prepare) await prepare(page);
   await page.goto(address, { waitUntil: 'load', timeout });
   try {
-    await page.waitForFunction(() => document.documentElement.dataset.state === 'ready', {
-      timeout,
-    });
+    await page.waitForFunction(fullyShown, { timeout });
   } catch (error) {
     await context.close();
     throw new Error(`the page did not become ready${problems.length ? `: ${problems[0]}` : ''}`);

@@ -10,7 +10,7 @@ import { spawn } from 'node:child_process';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
-import { launch, openPage, root } from './browser.mjs';
+import { fullyShown, launch, openPage, root } from './browser.mjs';
 import { UserInput } from './user_input.mjs';
 
 const at = process.argv.indexOf('--page');
@@ -91,7 +91,7 @@ test('served once, the page works with its server gone; from disk it works as we
   }
   try {
     await page.reload({ waitUntil: 'load' });
-    await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+    await page.waitForFunction(fullyShown);
     const input = new UserInput(page);
     await input.type(await input.element('EditP'), '3');
     await input.type(await input.element('EditQ'), '4');

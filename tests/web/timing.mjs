@@ -4,7 +4,8 @@
 // Prints plain lines:
 //   - start: the median over N runs (15) of the time from navigation to the first
 //     usable frame (data-state "ready" and that frame painted), for the page and for
-//     the bare page (an empty module of the same toolchain, loaded the same way);
+//     the bare page (an empty module of the same toolchain, loaded the same way); and
+//     until the page is shown in full (its load-list panel follows the window);
 //   - one "Calculer" with the page's update: the median over many clicks on ButtonOK,
 //     dispatched in the page, from the dispatch to the end of the handler with the
 //     page's style and layout brought up to date (the next animation frame would only
@@ -20,7 +21,7 @@ import { spawn, spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { builtPage, launch, openPage, pageAddress, root, settle } from './browser.mjs';
+import { builtPage, fullyShown, launch, openPage, pageAddress, root, settle } from './browser.mjs';
 import { UserInput } from './user_input.mjs';
 
 const option = (name, fallback) => {
@@ -40,10 +41,12 @@ const median = (values) => {
 };
 const ms = (x) => `${x.toFixed(x < 1 ? 3 : 1)} ms`;
 
-// Before the page loads: the time, since navigation began, at which the frame that
-// first shows data-state "ready" has been painted. The page sets it in an animation
-// frame callback: a task posted then runs once that frame is painted. Set elsewhere,
-// the frame that shows it is the next one.
+// Before the page loads: the times, since navigation began, at which the frame that
+// first shows data-state "ready" has been painted (the first usable frame), and the
+// frame that first shows the page in full (the load-list panel too, which the page
+// shows after the window). The page sets data-state in an animation frame callback: a
+// task posted then runs once that frame is painted. Changed elsewhere, the frame that
+// shows it is the next one.
 function watchReady() {
   let inFrame = false;
   const frames = () =>
@@ -57,35 +60,42 @@ function watchReady() {
       frames();
     });
   frames();
-  const afterPaint = () => {
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => {
-      window.__ampeloraReadyFrame = performance.now();
+  const watch = (shown, key) => {
+    const afterPaint = () => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => {
+        window[key] = performance.now();
+      };
+      channel.port2.postMessage(0);
     };
-    channel.port2.postMessage(0);
+    new MutationObserver((changes, observer) => {
+      if (!shown()) return;
+      observer.disconnect();
+      if (inFrame) afterPaint();
+      else requestAnimationFrame(afterPaint);
+    }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-state', 'hidden'] });
   };
-  new MutationObserver((changes, observer) => {
-    if (document.documentElement.dataset.state !== 'ready') return;
-    observer.disconnect();
-    if (inFrame) afterPaint();
-    else requestAnimationFrame(afterPaint);
-  }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-state'] });
+  const ready = () => document.documentElement.dataset.state === 'ready';
+  watch(ready, '__ampeloraReadyFrame');
+  watch(() => ready() && document.getElementById('batch')?.hidden !== true, '__ampeloraShownFrame');
 }
 
 async function startTime(browser, address) {
   const tab = await openPage(browser, address, { prepare: (p) => p.evaluateOnNewDocument(watchReady) });
-  await tab.waitForFunction(() => window.__ampeloraReadyFrame !== undefined);
-  const time = await tab.evaluate(() => window.__ampeloraReadyFrame);
+  await tab.waitForFunction(() => window.__ampeloraShownFrame !== undefined);
+  const times = await tab.evaluate(() => ({ ready: window.__ampeloraReadyFrame, shown: window.__ampeloraShownFrame }));
   await tab.closeAll();
-  return time;
+  return times;
 }
 
 // The page and the bare page in turn, so that both meet the same load on the machine.
 async function startTimes(browser) {
-  const times = { page: [], bare: [] };
+  const times = { page: [], shown: [], bare: [] };
   for (let i = 0; i < runs; ++i) {
-    times.page.push(await startTime(browser, page));
-    times.bare.push(await startTime(browser, bare));
+    const pageTimes = await startTime(browser, page);
+    times.page.push(pageTimes.ready);
+    times.shown.push(pageTimes.shown);
+    times.bare.push((await startTime(browser, bare)).ready);
   }
   return times;
 }
@@ -134,7 +144,7 @@ async function loadedBytes(browser) {
   session.on('Network.requestWillBeSent', (e) => urls.set(e.requestId, e.request.url));
   session.on('Network.dataReceived', (e) => bytes.set(e.requestId, (bytes.get(e.requestId) ?? 0) + e.dataLength));
   await tab.goto(page, { waitUntil: 'load' });
-  await tab.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+  await tab.waitForFunction(fullyShown);
   await settle(tab);
   const files = [...bytes].filter(([id]) => !urls.get(id)?.startsWith('data:'));
   await context.close();
@@ -172,6 +182,8 @@ try {
   const bareStart = median(starts.bare);
   console.log(`page start to first usable frame: ${ms(pageStart)} (median of ${runs})`);
   console.log(`bare page start (empty module): ${ms(bareStart)} (median of ${runs})`);
+  const shownStart = median(starts.shown);
+  console.log(`page shown in full, the load-list panel too: ${ms(shownStart)} (median of ${runs})`);
   const { handled } = await calculateTimes(browser);
   console.log(`one Calculer with the page's update: ${ms(median(handled))} (median of ${handled.length})`);
   const { total, count } = await loadedBytes(browser);
@@ -182,6 +194,7 @@ try {
               ' (medians of 5)');
   const figures = {
     page_start_ms: pageStart, bare_start_ms: bareStart, start_ratio: pageStart / bareStart,
+    page_shown_ms: shownStart,
     calculate_ms: median(handled), bytes: total, files: count, batch_worker_ms: batch.run,
     batch_started_ms: batch.started, batch_shown_ms: batch.shown, batch_native_ms: batch.native,
     batch_ratio: batch.run / batch.native,

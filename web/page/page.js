@@ -9,11 +9,19 @@
   const root = document.documentElement;
   const byId = (id) => document.getElementById(id);
 
+  // The load-list panel is laid out after the window: the first layout of its controls
+  // (a file chooser, lists, a text area) is slow, and the window is what the page is
+  // opened for. The panel follows in the next frame.
+  const showPanels = () => {
+    byId('batch').hidden = false;
+  };
+
   function fail(message) {
     const failure = byId('failure');
     failure.textContent = message;
     failure.hidden = false;
     root.dataset.state = 'failed';
+    showPanels();
   }
 
   if (typeof createAmpelora !== 'function' || typeof WebAssembly !== 'object' ||
@@ -90,6 +98,8 @@
     }
     requestAnimationFrame(() => {
       root.dataset.state = 'ready';
+      // A task posted from a frame's callback runs once that frame is painted.
+      setTimeout(showPanels);
     });
   }
 
