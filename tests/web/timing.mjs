@@ -46,8 +46,8 @@ const ms = (x) => `${x.toFixed(x < 1 ? 3 : 1)} ms`;
 // frame that first shows the page in full (the load-list panel too, which the page
 // shows after the window). The page sets data-state in an animation frame callback: a
 // task posted then runs once that frame is painted. Changed elsewhere, the frame that
-// shows it is the next one.
-function watchReady() {
+// shows it is the next one. `shownInFull` is browser.mjs's fullyShown.
+function watchReady(shownInFull) {
   let inFrame = false;
   const frames = () =>
     requestAnimationFrame(() => {
@@ -75,13 +75,14 @@ function watchReady() {
       else requestAnimationFrame(afterPaint);
     }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-state', 'hidden'] });
   };
-  const ready = () => document.documentElement.dataset.state === 'ready';
-  watch(ready, '__ampeloraReadyFrame');
-  watch(() => ready() && document.getElementById('batch')?.hidden !== true, '__ampeloraShownFrame');
+  watch(() => document.documentElement.dataset.state === 'ready', '__ampeloraReadyFrame');
+  watch(shownInFull, '__ampeloraShownFrame');
 }
 
 async function startTime(browser, address) {
-  const tab = await openPage(browser, address, { prepare: (p) => p.evaluateOnNewDocument(watchReady) });
+  const tab = await openPage(browser, address, {
+    prepare: (p) => p.evaluateOnNewDocument(`(${watchReady})(${fullyShown})`),
+  });
   await tab.waitForFunction(() => window.__ampeloraShownFrame !== undefined);
   const times = await tab.evaluate(() => ({ ready: window.__ampeloraReadyFrame, shown: window.__ampeloraShownFrame }));
   await tab.closeAll();
