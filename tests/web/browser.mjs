@@ -25,6 +25,11 @@ export function launch({ language = 'fr-FR', args = [] } = {}) {
     args: [
       '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      // Headless Chromium is the whole browser: for each new window, which each fresh
+      // context opens, it loads the address bar's drop-down (pages of its own, in a
+      // hidden renderer). That takes more than a second of processor time, beside the
+      // page under test and while it starts. Puppeteer merges this list with its own.
+      '--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup',
       `--lang=${language}`, `--accept-lang=${language},${language.split('-')[0]}`,
       ...args,
     ],
