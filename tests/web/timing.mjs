@@ -202,7 +202,7 @@ try {
     batch_shown_ratio: batch.shown / batch.native,
   };
   for (const [key, value] of Object.entries(figures)) {
-    console.log(`${key}=${Number.isInteger(value) ? value : value.toFixed(4)}`);
+    console.log(`${key}=${Number.isInteger(value) ? value : value.toFixed(key.endsWith('_ms') ? 1 : 4)}`);
   }
 } finally {
   await browser.close();
