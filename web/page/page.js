@@ -32,16 +32,41 @@
 
   const failed = () =>
     fail('Le calculateur ne peut pas démarrer : le module WebAssembly n’a pas pu être chargé.');
-  // The module was compiled as its bytes came in (ampelora.js): only instantiated here.
-  const compiled = self.ampeloraBytesCompiled;
-  createAmpelora({
+  // The module is compiled and instantiated here, at once, and the window built before
+  // this script ends: the scripts block the page's rendering (index.html), so the first
+  // frame drawn is the window ready for use, with no frame of an empty window before it
+  // and no wait for another task. Its functions compile as they are first called.
+  // Browsers that refuse to compile a module of this size on the page's thread
+  // (Chromium did above 4 KB until 2023) compile it in the background instead.
+  let compiled = null;
+  try {
+    compiled = new WebAssembly.Module(self.ampeloraBytes);
+  } catch {
+    // Compiled in the background below.
+  }
+  const settings = {
     wasmBinary: self.ampeloraBytes,
-    instantiateWasm: compiled && ((imports, receive) => {
-      compiled.then((module) => WebAssembly.instantiate(module, imports))
-          .then((instance) => receive(instance), failed);
+    instantiateWasm(imports, receive) {
+      if (compiled) {
+        const instance = new WebAssembly.Instance(compiled, imports);
+        receive(instance);
+        return instance.exports;
+      }
+      WebAssembly.instantiate(self.ampeloraBytes, imports)
+          .then((result) => receive(result.instance), failed);
       return {};
-    }),
-  }).then(start, failed);
+    },
+    // Called within createAmpelora(), once the module's runtime is up.
+    onRuntimeInitialized() {
+      try {
+        start(settings);
+      } catch (error) {
+        failed();
+        throw error;
+      }
+    },
+  };
+  createAmpelora(settings).catch(failed);
 
   function start(module) {
     const api = {
@@ -87,20 +112,28 @@
     useSeparator();
 
     act(() => {});
-    // Served over HTTP, the page can be installed and keeps its files for offline use;
-    // from file:// neither the manifest nor a service worker can be read.
-    if (location.protocol !== 'file:') {
-      const manifest = document.createElement('link');
-      manifest.rel = 'manifest';
-      manifest.href = 'manifest.webmanifest';
-      document.head.append(manifest);
-      if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
-    }
     requestAnimationFrame(() => {
       root.dataset.state = 'ready';
-      // A task posted from a frame's callback runs once that frame is painted.
-      setTimeout(showPanels);
+      // A task posted from a frame's callback runs once that frame is painted: what
+      // follows the window comes after its first frame.
+      setTimeout(() => {
+        showPanels();
+        offerOffline();
+      });
     });
+  }
+
+  // Served over HTTP, the page can be installed and keeps its files for offline use;
+  // from file:// neither the manifest nor a service worker can be read. The service
+  // worker's installation reads every file of the page: it waits for the window's first
+  // frame rather than competing with it.
+  function offerOffline() {
+    if (location.protocol === 'file:') return;
+    const manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    document.head.append(manifest);
+    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
   }
 
   // --- The window, from the control table. ---

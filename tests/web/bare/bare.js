@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The bare page's start: the empty module, loaded as the page loads its own, then ready
-// at the next frame, as the page does once its module has loaded.
+// The bare page's start: the empty module, compiled and instantiated as the page does
+// its own (at once, in this script, which blocks rendering until it has run), then ready
+// at the next frame, as the page is once its window is built.
 'use strict';
-const compiled = self.ampeloraBytesCompiled;
-createAmpelora({
+const compiled = new WebAssembly.Module(self.ampeloraBytes);
+const settings = {
   wasmBinary: self.ampeloraBytes,
-  instantiateWasm: compiled && ((imports, receive) => {
-    compiled.then((module) => WebAssembly.instantiate(module, imports)).then((instance) => receive(instance));
-    return {};
-  }),
-}).then(() => {
-  requestAnimationFrame(() => {
-    document.documentElement.dataset.state = 'ready';
-  });
-});
+  instantiateWasm(imports, receive) {
+    const instance = new WebAssembly.Instance(compiled, imports);
+    receive(instance);
+    return instance.exports;
+  },
+  onRuntimeInitialized() {
+    requestAnimationFrame(() => {
+      document.documentElement.dataset.state = 'ready';
+    });
+  },
+};
+createAmpelora(settings);
