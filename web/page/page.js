@@ -24,76 +24,82 @@
     showPanels();
   }
 
-  if (typeof createAmpelora !== 'function' || typeof WebAssembly !== 'object' ||
-      !self.ampeloraBytes) {
-    fail('Le calculateur ne peut pas démarrer : ce navigateur n’exécute pas WebAssembly.');
-    return;
+  // The window, laid out from the control table (window-table.js, written from the
+  // module when the page is built) while the module's script is still loading: it comes
+  // after this one (index.html). The page's scripts block its rendering, so nothing is
+  // drawn before the module has shown the window's first state.
+  const layout = self.ampeloraWindowTable;
+  document.dispatchEvent(new CustomEvent('ampelora-layout', {detail: layout}));
+  const elements = buildWindow(layout);
+  let api = null;  // the module's window, once it has started
+  const menus = buildMenus(layout, (item) => act(() => api.click(item)));
+  const boxes = boxQueue(layout.boxTitle);
+
+  // Every action ends with the window's state shown and its boxes opened. What the page
+  // shows beside the window listens to 'ampelora-state' (the state, and whether the
+  // action was "Calculer").
+  function act(action, calculated = false) {
+    action();
+    const state = JSON.parse(api.state());
+    show(state, elements, menus);
+    document.dispatchEvent(new CustomEvent('ampelora-state', {detail: {state, calculated}}));
+    boxes.open(state.boxes);
   }
 
-  const failed = () =>
-    fail('Le calculateur ne peut pas démarrer : le module WebAssembly n’a pas pu être chargé.');
-  // The module is compiled and instantiated here, at once, and the window built before
-  // this script ends: the scripts block the page's rendering (index.html), so the first
-  // frame drawn is the window ready for use, with no frame of an empty window before it
-  // and no wait for another task. Its functions compile as they are first called.
-  // Browsers that refuse to compile a module of this size on the page's thread
-  // (Chromium did above 4 KB until 2023) compile it in the background instead.
-  let compiled = null;
-  try {
-    compiled = new WebAssembly.Module(self.ampeloraBytes);
-  } catch {
-    // Compiled in the background below.
+  // Once every script of the page has run, in the same task: still before any frame.
+  document.addEventListener('DOMContentLoaded', startModule);
+
+  function startModule() {
+    if (typeof createAmpelora !== 'function' || typeof WebAssembly !== 'object' ||
+        !self.ampeloraBytes) {
+      fail('Le calculateur ne peut pas démarrer : ce navigateur n’exécute pas WebAssembly.');
+      return;
+    }
+    const failed = () =>
+      fail('Le calculateur ne peut pas démarrer : le module WebAssembly n’a pas pu être chargé.');
+    // The module is compiled and instantiated at once, so that the window's first state
+    // is shown before this task ends; its functions compile as they are first called.
+    // Browsers that refuse to compile a module of this size on the page's thread
+    // (Chromium did above 4 KB until 2023) compile it in the background instead.
+    let compiled = null;
+    try {
+      compiled = new WebAssembly.Module(self.ampeloraBytes);
+    } catch {
+      // Compiled in the background below.
+    }
+    const settings = {
+      wasmBinary: self.ampeloraBytes,
+      instantiateWasm(imports, receive) {
+        if (compiled) {
+          const instance = new WebAssembly.Instance(compiled, imports);
+          receive(instance);
+          return instance.exports;
+        }
+        WebAssembly.instantiate(self.ampeloraBytes, imports)
+            .then((result) => receive(result.instance), failed);
+        return {};
+      },
+      // Called within createAmpelora(), once the module's runtime is up.
+      onRuntimeInitialized() {
+        try {
+          start(settings);
+        } catch (error) {
+          failed();
+          throw error;
+        }
+      },
+    };
+    createAmpelora(settings).catch(failed);
   }
-  const settings = {
-    wasmBinary: self.ampeloraBytes,
-    instantiateWasm(imports, receive) {
-      if (compiled) {
-        const instance = new WebAssembly.Instance(compiled, imports);
-        receive(instance);
-        return instance.exports;
-      }
-      WebAssembly.instantiate(self.ampeloraBytes, imports)
-          .then((result) => receive(result.instance), failed);
-      return {};
-    },
-    // Called within createAmpelora(), once the module's runtime is up.
-    onRuntimeInitialized() {
-      try {
-        start(settings);
-      } catch (error) {
-        failed();
-        throw error;
-      }
-    },
-  };
-  createAmpelora(settings).catch(failed);
 
   function start(module) {
-    const api = {
-      layout: module.cwrap('ampelora_window_layout', 'string', []),
+    api = {
       state: module.cwrap('ampelora_window_state', 'string', []),
       click: module.cwrap('ampelora_window_click', 'number', ['string']),
       type: module.cwrap('ampelora_window_type', 'number', ['string', 'string']),
       calculate: module.cwrap('ampelora_window_calculate', null, []),
       setSeparator: module.cwrap('ampelora_window_set_separator', null, ['number']),
     };
-    const layout = JSON.parse(api.layout());
-    document.dispatchEvent(new CustomEvent('ampelora-layout', {detail: layout}));
-    const elements = buildWindow(layout);
-    const menus = buildMenus(layout, (item) => act(() => api.click(item)));
-    const boxes = boxQueue(layout.boxTitle);
-
-    // Every action ends with the window's state shown and its boxes opened. What the
-    // page shows beside the window listens to 'ampelora-state' (the state, and whether
-    // the action was "Calculer").
-    function act(action, calculated = false) {
-      action();
-      const state = JSON.parse(api.state());
-      show(state, elements, menus);
-      document.dispatchEvent(new CustomEvent('ampelora-state', {detail: {state, calculated}}));
-      boxes.open(state.boxes);
-    }
-
     for (const [name, element] of elements.fields) {
       element.addEventListener('input', () => api.type(name, element.value));
     }
