@@ -43,10 +43,16 @@ std::string number(std::optional<double> value) {
 // without extension, its first character unchanged and the others in lower case.
 constexpr char kApplicationTitle[] = "Ampelora";
 
+// "#RRGGBB", quoted. Written by hand: the window's first state then needs no printf,
+// whose code the page would otherwise compile before showing it.
 std::string colour(Rgb c) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", c.r, c.g, c.b);
-  return jsonString(text);
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text = "\"#";
+  for (const unsigned channel : {unsigned{c.r}, unsigned{c.g}, unsigned{c.b}}) {
+    text += kDigits[(channel >> 4) & 0xF];
+    text += kDigits[channel & 0xF];
+  }
+  return text + '"';
 }
 
 const char* yesNo(bool b) { return b ? "true" : "false"; }
