@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator's window in the browser page: a headless window that the page shows
 // and that the user's clicks and typing drive, through the same handlers and
-// "Calculer" as the desktop window. The page lays the window out from
-// ampelora_window_layout() (the control table as JSON) and, after every action, shows
+// "Calculer" as the desktop window. The page lays the window out from its control table
+// (written when the page is built, window_layout.cpp) and, after every action, shows
 // what ampelora_window_state() gives. Texts are UTF-8; a returned string stays valid
 // until the next call of the same function.
 #include <cmath>
@@ -11,15 +11,16 @@
 #include <string>
 #include <string_view>
 
-#include "build_info.h"
 #include "engine/control_table.h"
 #include "headless/headless_window.h"
 #include "headless/json_text.h"
+#include "web/json_parts.h"
 
 namespace {
 
 using namespace ampelora;
-namespace table = ampelora::controls;
+using json::colour;
+using json::key;
 
 HeadlessWindow& pageWindow() {
   static HeadlessWindow w = [] {
@@ -39,96 +40,7 @@ std::string number(std::optional<double> value) {
   return text;
 }
 
-// The application title, which the boxes show: the program file's name (ampelora.js)
-// without extension, its first character unchanged and the others in lower case.
-constexpr char kApplicationTitle[] = "Ampelora";
-
-// "#RRGGBB", quoted. Written by hand: the window's first state then needs no printf,
-// whose code the page would otherwise compile before showing it.
-std::string colour(Rgb c) {
-  constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text = "\"#";
-  for (const unsigned channel : {unsigned{c.r}, unsigned{c.g}, unsigned{c.b}}) {
-    text += kDigits[(channel >> 4) & 0xF];
-    text += kDigits[channel & 0xF];
-  }
-  return text + '"';
-}
-
 const char* yesNo(bool b) { return b ? "true" : "false"; }
-
-const char* kindName(table::Kind k) {
-  switch (k) {
-    case table::Kind::GroupBox:
-      return "groupbox";
-    case table::Kind::Label:
-      return "label";
-    case table::Kind::Edit:
-      return "edit";
-    case table::Kind::RadioButton:
-      return "radio";
-    case table::Kind::Button:
-      return "button";
-  }
-  return "";
-}
-
-// `"key":` for an object's member.
-std::string key(std::string_view name) { return jsonString(name) + ':'; }
-
-std::string layoutJson() {
-  std::string out = "{";
-  out += key("window") + jsonString(table::kWindowName);
-  out += ',' + key("client") + jsonString(table::kClientName);
-  out += ',' + key("width") + std::to_string(table::kClientWidth);
-  out += ',' + key("height") + std::to_string(table::kClientHeight);
-  out += ',' + key("title") + jsonString(std::string(table::kTitlePrefix) + build_info::kVersion);
-  out += ',' + key("boxTitle") + jsonString(kApplicationTitle);
-  out += ',' + key("fonts") + '{' + key("window") + std::to_string(table::kWindowFontPixels) + ',' +
-         key("field") + std::to_string(table::kFieldFontPixels) + ',' + key("address") +
-         std::to_string(table::kAddressFontPixels) + '}';
-  out += ',' + key("colours") + '{' + key("form") + colour(kFormColour) + ',' + key("address") +
-         colour(kAddressColour) + '}';
-  out += ',' + key("address") + jsonString(table::kWebAddressName);
-  out += ',' + key("menuBar") + jsonString(table::kMenuBarName);
-  out += ',' + key("menus") + '[';
-  for (const table::MenuRow& menu : table::kMenus) {
-    if (out.back() != '[') out += ',';
-    out += '{' + key("name") + jsonString(menu.name) + ',' + key("caption") +
-           jsonString(menu.caption) + ',' + key("items") + '[';
-    for (int i = static_cast<int>(menu.first); i <= static_cast<int>(menu.last); ++i) {
-      const auto item = static_cast<Item>(i);
-      if (out.back() != '[') out += ',';
-      out += '{' + key("name") + jsonString(objectName(item)) + ',' + key("caption") +
-             jsonString(table::caption(item)) + '}';
-    }
-    out += "]}";
-  }
-  out += ']';
-  out += ',' + key("controls") + '[';
-  for (const table::ControlRow& row : table::kControls) {
-    if (out.back() != '[') out += ',';
-    out += '{' + key("kind") + jsonString(kindName(row.kind)) + ',' + key("name") +
-           jsonString(row.name) + ',' + key("parent") + jsonString(row.parent) + ',' + key("left") +
-           std::to_string(row.left) + ',' + key("top") + std::to_string(row.top) + ',' +
-           key("width") + std::to_string(row.width) + ',' + key("height") +
-           std::to_string(row.height) + ',' + key("caption") + jsonString(row.caption) + '}';
-  }
-  out += ']';
-  out += ',' + key("fields") + '[';
-  for (Field f : kAllFields) {
-    if (out.back() != '[') out += ',';
-    out += jsonString(objectName(f));
-  }
-  out += ']';
-  out += ',' + key("fieldCaptions") + '{';
-  for (const table::FieldCaption& c : table::kFieldCaptions) {
-    if (out.back() != '{') out += ',';
-    out += key(objectName(c.field)) + jsonString(c.caption);
-  }
-  out += "}}";
-  return out;
-}
 
 std::string stateJson(const HeadlessWindow& w) {
   std::string out = "{" + key("fields") + '{';
@@ -179,12 +91,6 @@ int find(const std::array<const char*, N>& names, std::string_view name) {
 }  // namespace
 
 extern "C" {
-
-// The window's layout: the control table, the menus, the title, fonts and colours.
-const char* ampelora_window_layout() {
-  static const std::string layout = layoutJson();
-  return layout.c_str();
-}
 
 // The window's state: every field, group box, radio button and menu item, and the boxes
 // the last "Calculer" showed, in order.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Writes the window's control table as the module gives it (ampelora_window_layout()),
-// as a script for the page, which lays the window out from it while the module's own
-// script is still loading:
+// Writes the window's control table as the layout module gives it
+// (ampelora_window_layout(), window_layout.cpp), as a script for the page, which lays
+// the window out from it while the module's own script is still loading:
 //   node window_table.mjs LOADER.js MODULE.wasm OUTPUT.js
 // The script sets self.ampeloraWindowTable.
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -9,10 +9,10 @@ import { createRequire } from 'node:module';
 import { resolve } from 'node:path';
 
 const [loader, wasm, output] = process.argv.slice(2);
-const createAmpelora = createRequire(import.meta.url)(resolve(loader));
-const module = await createAmpelora({ wasmBinary: readFileSync(wasm) });
+const createModule = createRequire(import.meta.url)(resolve(loader));
+const module = await createModule({ wasmBinary: readFileSync(wasm) });
 const table = JSON.parse(module.ccall('ampelora_window_layout', 'string', [], []));
 writeFileSync(output,
     '// SPDX-License-Identifier: GPL-3.0-or-later\n' +
-    '// The window\'s control table, written by web/window_table.mjs from the module.\n' +
+    '// The window\'s control table, written by web/window_table.mjs.\n' +
     `self.ampeloraWindowTable = ${JSON.stringify(table)};\n`);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator's window in the page. The module holds the window (its state, its
-// handlers and "Calculer"); this script only lays the window out from the module's
-// control table, hands it the user's clicks and typing, and shows its state after each
+// handlers and "Calculer"); this script only lays the window out from its control
+// table, hands it the user's clicks and typing, and shows its state after each
 // action, with the boxes it opened one after the other.
 'use strict';
 
@@ -25,9 +25,9 @@
   }
 
   // The window, laid out from the control table (window-table.js, written from the
-  // module when the page is built) while the module's script is still loading: it comes
-  // after this one (index.html). The page's scripts block its rendering, so nothing is
-  // drawn before the module has shown the window's first state.
+  // engine's table when the page is built) while the module's script is still loading:
+  // it comes after this one (index.html). The page's scripts block its rendering, so
+  // nothing is drawn before the module has shown the window's first state.
   const layout = self.ampeloraWindowTable;
   document.dispatchEvent(new CustomEvent('ampelora-layout', {detail: layout}));
   const elements = buildWindow(layout);
