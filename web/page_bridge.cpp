@@ -14,13 +14,12 @@
 #include "engine/control_table.h"
 #include "headless/headless_window.h"
 #include "headless/json_text.h"
-#include "web/json_parts.h"
+#include "web/json_colour.h"
 
 namespace {
 
 using namespace ampelora;
 using json::colour;
-using json::key;
 
 HeadlessWindow& pageWindow() {
   static HeadlessWindow w = [] {
@@ -40,42 +39,77 @@ std::string number(std::optional<double> value) {
   return text;
 }
 
-const char* yesNo(bool b) { return b ? "true" : "false"; }
+// The state's JSON is appended piece by piece to one string, with no temporary strings:
+// the function stays small, and the page compiles it quickly when it first shows the
+// window. Member names are the controls' object names and fixed keys: plain identifiers,
+// written as they are.
+void member(std::string& out, std::string_view name) {
+  if (out.back() != '{') out += ',';
+  out += '"';
+  out += name;
+  out += "\":";
+}
+
+void member(std::string& out, std::string_view name, bool value) {
+  member(out, name);
+  out += value ? "true" : "false";
+}
+
+void textMember(std::string& out, std::string_view name, std::string_view text) {
+  member(out, name);
+  out += jsonString(text);
+}
+
+void colourMember(std::string& out, std::string_view name, Rgb c) {
+  member(out, name);
+  out += colour(c);
+}
 
 std::string stateJson(const HeadlessWindow& w) {
-  std::string out = "{" + key("fields") + '{';
+  std::string out;
+  out.reserve(4096);
+  out += "{\"fields\":{";
   for (Field f : kAllFields) {
     const HeadlessWindow::FieldState& s = w.field(f);
-    if (out.back() != '{') out += ',';
-    out += key(objectName(f)) + '{' + key("text") + jsonString(s.text) + ',' + key("readOnly") +
-           yesNo(s.readOnly) + ',' + key("enabled") + yesNo(s.enabled) + ',' + key("visible") +
-           yesNo(s.visible) + ',' + key("background") + colour(s.background) + ',' +
-           key("foreground") + colour(s.foreground) + ',' + key("value") + number(w.value(f)) + '}';
+    member(out, objectName(f));
+    out += '{';
+    textMember(out, "text", s.text);
+    member(out, "readOnly", s.readOnly);
+    member(out, "enabled", s.enabled);
+    member(out, "visible", s.visible);
+    colourMember(out, "background", s.background);
+    colourMember(out, "foreground", s.foreground);
+    member(out, "value");
+    out += number(w.value(f));
+    out += '}';
   }
-  out += "}," + key("groups") + '{';
+  out += "},\"groups\":{";
   for (int g = 0; g < kGroupCount; ++g) {
     const auto group = static_cast<Group>(g);
-    if (out.back() != '{') out += ',';
-    out += key(objectName(group)) + yesNo(w.enabled(group));
+    member(out, objectName(group), w.enabled(group));
   }
-  out += "}," + key("radios") + '{';
+  out += "},\"radios\":{";
   for (int r = 0; r < kRadioCount; ++r) {
     const HeadlessWindow::RadioState& s = w.radio(static_cast<Radio>(r));
-    if (out.back() != '{') out += ',';
-    out += key(objectName(static_cast<Radio>(r))) + '{' + key("checked") + yesNo(s.checked) + ',' +
-           key("enabled") + yesNo(s.enabled) + ',' + key("visible") + yesNo(s.visible) + '}';
+    member(out, objectName(static_cast<Radio>(r)));
+    out += '{';
+    member(out, "checked", s.checked);
+    member(out, "enabled", s.enabled);
+    member(out, "visible", s.visible);
+    out += '}';
   }
-  out += "}," + key("items") + '{';
+  out += "},\"items\":{";
   for (int i = 0; i < kItemCount; ++i) {
     const auto item = static_cast<Item>(i);
-    if (out.back() != '{') out += ',';
-    out += key(objectName(item)) + yesNo(w.checked(item));
+    member(out, objectName(item), w.checked(item));
   }
-  out += "}," + key("boxes") + '[';
+  out += "},\"boxes\":[";
   for (const ShownBox& box : w.boxes()) {
     if (out.back() != '[') out += ',';
-    out += '{' + key("kind") + jsonString(box.kind == ShownBox::Message ? "message" : "error") +
-           ',' + key("text") + jsonString(box.text) + '}';
+    out += '{';
+    textMember(out, "kind", box.kind == ShownBox::Message ? "message" : "error");
+    textMember(out, "text", box.text);
+    out += '}';
   }
   out += "]}";
   return out;

@@ -4,19 +4,22 @@
 // that runs when the page is built (window_table.mjs writes its JSON into the page's
 // script), so that the page's module does not carry it.
 #include <string>
+#include <string_view>
 
 #include "build_info.h"
 #include "engine/colours.h"
 #include "engine/control_table.h"
 #include "headless/json_text.h"
-#include "web/json_parts.h"
+#include "web/json_colour.h"
 
 namespace {
 
 using namespace ampelora;
 using json::colour;
-using json::key;
 namespace table = ampelora::controls;
+
+// `"key":` for an object's member.
+std::string key(std::string_view name) { return jsonString(name) + ':'; }
 
 // The application title, which the boxes show: the program file's name (ampelora.js)
 // without extension, its first character unchanged and the others in lower case.

@@ -1,18 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// JSON pieces that the page's window state and its layout (written when the page is
-// built) share.
+// The JSON of a colour, as the page's window state and its layout (written when the page
+// is built) give it.
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "engine/colours.h"
-#include "headless/json_text.h"
 
 namespace ampelora::json {
-
-// `"key":` for an object's member.
-inline std::string key(std::string_view name) { return jsonString(name) + ':'; }
 
 // "#RRGGBB", quoted. Written by hand: the window's first state then needs no printf,
 // whose code the page would otherwise compile before showing it.
