@@ -8,12 +8,8 @@
 
 (function () {
   const byId = (id) => document.getElementById(id);
-  let layout = null;
+  const layout = self.ampeloraWindowTable;
   let known = null;  // the command line's arguments for the window's last calculation
-
-  document.addEventListener('ampelora-layout', (event) => {
-    layout = event.detail;
-  });
 
   document.addEventListener('ampelora-state', (event) => {
     const {state, calculated} = event.detail;
@@ -79,11 +75,9 @@
     }
   }
 
-  document.addEventListener('DOMContentLoaded', () => {
-    byId('bank-size').addEventListener('click', () => {
-      size().catch((error) => {
-        byId('bank-result').textContent = 'Le calcul de la batterie a échoué : ' + error;
-      });
+  byId('bank-size').addEventListener('click', () => {
+    size().catch((error) => {
+      byId('bank-result').textContent = 'Le calcul de la batterie a échoué : ' + error;
     });
   });
 })();

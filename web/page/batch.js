@@ -279,35 +279,34 @@
     run({bytes: new Uint8Array(await file.arrayBuffer()), name: file.name});
   }
 
-  document.addEventListener('DOMContentLoaded', () => {
-    const drop = byId('batch-drop');
-    byId('batch-file').addEventListener('change', (event) => {
-      fromFile(event.target.files[0]);
-      // The same file chosen again (after a change of options) runs again.
-      event.target.value = '';
-    });
-    drop.addEventListener('dragover', (event) => {
-      event.preventDefault();
-      drop.classList.add('over');
-    });
-    drop.addEventListener('dragleave', () => drop.classList.remove('over'));
-    drop.addEventListener('drop', (event) => {
-      event.preventDefault();
-      drop.classList.remove('over');
-      fromFile(event.dataTransfer.files[0]);
-    });
-    byId('batch-paste-run').addEventListener('click', () => {
-      const text = byId('batch-paste').value;
-      if (text.trim() === '') {
-        status('Aucune cellule collée.');
-        return;
-      }
-      run({bytes: new TextEncoder().encode(text), name: 'cellules.tsv'});
-    });
-    byId('batch-rerun').addEventListener('click', () => lastInput && run(lastInput));
-    byId('batch-cancel').addEventListener('click', () => stop(true));
-    byId('batch-total').addEventListener('change', (event) => {
-      byId('batch-ks').disabled = !event.target.checked;
-    });
+  // This script runs once the window is shown: the panel's controls are there.
+  const drop = byId('batch-drop');
+  byId('batch-file').addEventListener('change', (event) => {
+    fromFile(event.target.files[0]);
+    // The same file chosen again (after a change of options) runs again.
+    event.target.value = '';
+  });
+  drop.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    drop.classList.add('over');
+  });
+  drop.addEventListener('dragleave', () => drop.classList.remove('over'));
+  drop.addEventListener('drop', (event) => {
+    event.preventDefault();
+    drop.classList.remove('over');
+    fromFile(event.dataTransfer.files[0]);
+  });
+  byId('batch-paste-run').addEventListener('click', () => {
+    const text = byId('batch-paste').value;
+    if (text.trim() === '') {
+      status('Aucune cellule collée.');
+      return;
+    }
+    run({bytes: new TextEncoder().encode(text), name: 'cellules.tsv'});
+  });
+  byId('batch-rerun').addEventListener('click', () => lastInput && run(lastInput));
+  byId('batch-cancel').addEventListener('click', () => stop(true));
+  byId('batch-total').addEventListener('change', (event) => {
+    byId('batch-ks').disabled = !event.target.checked;
   });
 })();

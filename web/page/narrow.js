@@ -7,9 +7,21 @@
 (function () {
   const holder = document.getElementById('narrow-menus');
   const lists = new Map();  // menu name -> its select
+  let checked = null;       // the window's menu items, checked or not, as last shown
 
-  document.addEventListener('ampelora-layout', (event) => {
-    for (const menu of event.detail.menus) {
+  function showChecked() {
+    for (const {list, items} of lists.values()) {
+      const item = items.find((name) => checked[name]);
+      if (item) list.value = item;
+    }
+  }
+
+  // The lists are built the first time the style sheet shows their holder (below its
+  // narrow-screen width; hidden above it): a wide screen, where the window keeps its
+  // menu bar, does not pay for them. A resize observation comes after the layout and
+  // before the frame is painted, so a narrow screen's first frame has them.
+  function build() {
+    for (const menu of self.ampeloraWindowTable.menus) {
       const field = document.createElement('label');
       field.className = 'narrow-menu';
       const caption = document.createElement('span');
@@ -27,13 +39,19 @@
       holder.append(field);
       lists.set(menu.name, {list, items: menu.items.map((i) => i.name)});
     }
+    if (checked) showChecked();
+  }
+
+  const shown = new ResizeObserver((entries) => {
+    if (entries.some((entry) => entry.contentRect.width > 0)) {
+      shown.disconnect();
+      build();
+    }
   });
+  shown.observe(holder);
 
   document.addEventListener('ampelora-state', (event) => {
-    const checked = event.detail.state.items;
-    for (const {list, items} of lists.values()) {
-      const item = items.find((name) => checked[name]);
-      if (item) list.value = item;
-    }
+    checked = event.detail.state.items;
+    showChecked();
   });
 })();

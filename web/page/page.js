@@ -9,19 +9,31 @@
   const root = document.documentElement;
   const byId = (id) => document.getElementById(id);
 
-  // The load-list panel is laid out after the window: the first layout of its controls
-  // (a file chooser, lists, a text area) is slow, and the window is what the page is
-  // opened for. The panel follows in the next frame.
-  const showPanels = () => {
-    byId('batch').hidden = false;
-  };
+  // What the page offers beside the window (the triangle, the bank, load lists) has a
+  // script of its own, ampelora-panels.js, loaded once the window's first frame is drawn:
+  // the window is what the page is opened for, and the first layout of the load-list
+  // panel's controls (a file chooser, lists, a text area) is slow. The panels follow the
+  // window's states from then on; the last one shown before is handed to them again.
+  let lastState = null;  // the detail of the last 'ampelora-state'
+  let panelsLoading = false;
+  function loadPanels() {
+    if (panelsLoading) return;
+    panelsLoading = true;
+    const script = document.createElement('script');
+    script.src = 'ampelora-panels.js';
+    script.onload = () => {
+      if (lastState) document.dispatchEvent(new CustomEvent('ampelora-state', {detail: lastState}));
+      byId('batch').hidden = false;
+    };
+    document.head.append(script);
+  }
 
   function fail(message) {
     const failure = byId('failure');
     failure.textContent = message;
     failure.hidden = false;
     root.dataset.state = 'failed';
-    showPanels();
+    loadPanels();
   }
 
   // The window, laid out from the control table (window-table.js, written from the
@@ -29,7 +41,6 @@
   // it comes after this one (index.html). The page's scripts block its rendering, so
   // nothing is drawn before the module has shown the window's first state.
   const layout = self.ampeloraWindowTable;
-  document.dispatchEvent(new CustomEvent('ampelora-layout', {detail: layout}));
   const elements = buildWindow(layout);
   let api = null;  // the module's window, once it has started
   const menus = buildMenus(layout, (item) => act(() => api.click(item)));
@@ -42,7 +53,8 @@
     action();
     const state = JSON.parse(api.state());
     show(state, elements, menus);
-    document.dispatchEvent(new CustomEvent('ampelora-state', {detail: {state, calculated}}));
+    lastState = {state, calculated};
+    document.dispatchEvent(new CustomEvent('ampelora-state', {detail: lastState}));
     boxes.open(state.boxes);
   }
 
@@ -123,7 +135,7 @@
       // A task posted from a frame's callback runs once that frame is painted: what
       // follows the window comes after its first frame.
       setTimeout(() => {
-        showPanels();
+        loadPanels();
         offerOffline();
       });
     });

@@ -6,8 +6,9 @@
 
 const cacheName = 'ampelora-page';
 const files = [
-  './', 'index.html', 'page.css', 'ampelora-page.js', 'ampelora.js', 'ampelora-batch.js',
-  'batch-run.js', 'batch-worker.js', 'manifest.webmanifest', 'icon.svg', 'icon-256.png',
+  './', 'index.html', 'ampelora-page.js', 'ampelora.js', 'ampelora-panels.js',
+  'ampelora-batch.js', 'batch-run.js', 'batch-worker.js', 'manifest.webmanifest', 'icon.svg',
+  'icon-256.png',
 ];
 
 self.addEventListener('install', (event) => {

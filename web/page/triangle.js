@@ -22,15 +22,13 @@
   let geometry = null;       // where it was drawn, for the corrected triangle
 
   // The units, from the captions that name the fields in the window ("P (W)").
-  document.addEventListener('ampelora-layout', (event) => {
-    const layout = event.detail;
-    for (const q of quantities) {
-      const caption = layout.fieldCaptions['Edit' + q];
-      const row = layout.controls.find((r) => r.name === caption);
-      const unit = row && /\(([^)]*)\)\s*$/.exec(row.caption);
-      units[q] = unit ? unit[1] : '';
-    }
-  });
+  const layout = self.ampeloraWindowTable;
+  for (const q of quantities) {
+    const caption = layout.fieldCaptions['Edit' + q];
+    const row = layout.controls.find((r) => r.name === caption);
+    const unit = row && /\(([^)]*)\)\s*$/.exec(row.caption);
+    units[q] = unit ? unit[1] : '';
+  }
 
   document.addEventListener('ampelora-state', (event) => {
     const {state, calculated} = event.detail;
