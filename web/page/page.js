@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator's window in the page. The module holds the window (its state, its
-// handlers and "Calculer"); this script only lays the window out from its control
-// table, hands it the user's clicks and typing, and shows its state after each
-// action, with the boxes it opened one after the other.
+// handlers and "Calculer"); this script only takes over the window's controls (laid
+// out from its control table when the page is built), hands the module the user's
+// clicks and typing, and shows its state after each action, with the boxes it opened
+// one after the other.
 'use strict';
 
 (function () {
@@ -10,10 +11,11 @@
   const byId = (id) => document.getElementById(id);
 
   // What the page offers beside the window (the triangle, the bank, load lists) has a
-  // script of its own, ampelora-panels.js, loaded once the window's first frame is drawn:
-  // the window is what the page is opened for, and the first layout of the load-list
-  // panel's controls (a file chooser, lists, a text area) is slow. The panels follow the
-  // window's states from then on; the last one shown before is handed to them again.
+  // script of its own, ampelora-panels.js, loaded once the page is idle after the
+  // window's first frame: the window is what the page is opened for, and the first layout
+  // of the load-list panel's controls (a file chooser, lists, a text area) is slow. The
+  // panels follow the window's states from then on; the last one shown before is handed
+  // to them again.
   let lastState = null;  // the detail of the last 'ampelora-state'
   let panelsLoading = false;
   function loadPanels() {
@@ -36,15 +38,16 @@
     loadPanels();
   }
 
-  // The window, laid out from the control table (window-table.js, written from the
-  // engine's table when the page is built) while the module's script is still loading:
-  // it comes after this one (index.html). The page's scripts block its rendering, so
-  // nothing is drawn before the module has shown the window's first state.
+  // The window's controls, written into the page from the control table when the page is
+  // built (web/page_html.mjs), taken over by their names (window-table.js, the same
+  // table) while the module's script is still loading: it comes after this one
+  // (index.html). The page's scripts block its rendering, so nothing is drawn before the
+  // module has shown the window's first state.
   const layout = self.ampeloraWindowTable;
-  const elements = buildWindow(layout);
+  const elements = takeWindow(layout);
   let api = null;  // the module's window, once it has started
-  const menus = buildMenus(layout, (item) => act(() => api.click(item)));
-  const boxes = boxQueue(layout.boxTitle);
+  const menus = takeMenus(layout, (item) => act(() => api.click(item)));
+  const boxes = boxQueue();
 
   // Every action ends with the window's state shown and its boxes opened. What the page
   // shows beside the window listens to 'ampelora-state' (the state, and whether the
@@ -132,14 +135,17 @@
     act(() => {});
     requestAnimationFrame(() => {
       root.dataset.state = 'ready';
-      // A task posted from a frame's callback runs once that frame is painted: what
-      // follows the window comes after its first frame.
-      setTimeout(() => {
+      // What follows the window waits until the page is idle after the window's first
+      // frame: the first task after that frame is left to the user's input.
+      whenIdle(() => {
         loadPanels();
         offerOffline();
       });
     });
   }
+
+  const whenIdle = (task) =>
+    self.requestIdleCallback ? requestIdleCallback(task, {timeout: 500}) : setTimeout(task, 50);
 
   // Served over HTTP, the page can be installed and keeps its files for offline use;
   // from file:// neither the manifest nor a service worker can be read. The service
@@ -154,106 +160,19 @@
     if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
   }
 
-  // --- The window, from the control table. ---
+  // --- The window's controls. ---
 
-  function buildWindow(layout) {
-    document.title = layout.title;
-    byId('Form1-caption').textContent = layout.title;
-    root.style.setProperty('--classic-form', layout.colours.form);
-    root.style.setProperty('--classic-address', layout.colours.address);
-    root.style.setProperty('--window-font', layout.fonts.window + 'px');
-    root.style.setProperty('--field-font', layout.fonts.field + 'px');
-    root.style.setProperty('--address-font', layout.fonts.address + 'px');
-
-    const client = byId(layout.client);
-    client.style.width = layout.width + 'px';
-    client.style.height = layout.height + 'px';
-    const parents = new Map([[layout.client, client]]);
-    const labelOf = new Map();  // field name -> the control whose caption names it
-    for (const [field, caption] of Object.entries(layout.fieldCaptions)) labelOf.set(field, caption);
+  function takeWindow(layout) {
     const fields = new Map();
     const radios = new Map();
     const groups = new Map();
     let button = null;
-
     for (const row of layout.controls) {
-      let element;
-      let placed;
-      switch (row.kind) {
-        case 'groupbox': {
-          element = document.createElement('fieldset');
-          element.className = 'group-box';
-          const frame = document.createElement('div');
-          frame.className = 'frame';
-          frame.setAttribute('aria-hidden', 'true');
-          const legend = document.createElement('legend');
-          legend.id = row.name + '-caption';
-          legend.textContent = row.caption;
-          element.append(frame, legend);
-          groups.set(row.name, element);
-          parents.set(row.name, element);
-          placed = element;
-          break;
-        }
-        case 'label': {
-          element = document.createElement(row.name === layout.address ? 'span' : 'label');
-          element.className = row.name === layout.address ? 'address' : 'label';
-          element.textContent = row.caption;
-          placed = element;
-          break;
-        }
-        case 'edit': {
-          element = document.createElement('input');
-          element.type = 'text';
-          element.className = 'field';
-          element.autocomplete = 'off';
-          element.spellcheck = false;
-          element.setAttribute('autocapitalize', 'off');
-          element.setAttribute('inputmode', 'decimal');
-          const caption = labelOf.get(row.name);
-          element.setAttribute('aria-labelledby',
-                               caption.startsWith('Label') ? caption : caption + '-caption');
-          fields.set(row.name, element);
-          placed = element;
-          break;
-        }
-        case 'radio': {
-          placed = document.createElement('span');
-          placed.className = 'radio';
-          element = document.createElement('input');
-          element.type = 'radio';
-          element.name = row.parent;
-          const caption = document.createElement('label');
-          caption.id = row.name + '-caption';
-          caption.htmlFor = row.name;
-          caption.textContent = row.caption;
-          placed.append(element, caption);
-          radios.set(row.name, element);
-          break;
-        }
-        case 'button': {
-          element = document.createElement('button');
-          element.type = 'button';
-          element.className = 'push-button';
-          element.textContent = row.caption;
-          button = element;
-          placed = element;
-          break;
-        }
-        default:
-          continue;
-      }
-      element.id = row.name;
-      placed.style.left = row.left + 'px';
-      placed.style.top = row.top + 'px';
-      placed.style.width = row.width + 'px';
-      placed.style.height = row.height + 'px';
-      parents.get(row.parent).append(placed);
-    }
-    // A label names its field and, clicked, puts the caret there.
-    for (const [field, caption] of labelOf) {
-      const label = byId(caption);
-      if (label && label.tagName === 'LABEL') label.htmlFor = field;
+      const element = byId(row.name);
+      if (row.kind === 'groupbox') groups.set(row.name, element);
+      else if (row.kind === 'edit') fields.set(row.name, element);
+      else if (row.kind === 'radio') radios.set(row.name, element);
+      else if (row.kind === 'button') button = element;
     }
     return {fields, radios, groups, button};
   }
@@ -280,44 +199,20 @@
 
   // --- The menus: a menu bar as the ARIA menu pattern has it. ---
 
-  function buildMenus(layout, activate) {
+  function takeMenus(layout, activate) {
     const bar = byId(layout.menuBar);
     const buttons = [];
     const items = new Map();
     let open = null;  // the open menu's button
     let focusBefore = null;
 
-    for (const [index, menu] of layout.menus.entries()) {
-      const wrapper = document.createElement('div');
-      wrapper.className = 'menu';
-      const opener = document.createElement('button');
-      opener.type = 'button';
-      opener.id = menu.name;
-      opener.className = 'menu-title';
-      opener.textContent = menu.caption;
-      opener.setAttribute('role', 'menuitem');
-      opener.setAttribute('aria-haspopup', 'menu');
-      opener.setAttribute('aria-expanded', 'false');
-      opener.setAttribute('aria-controls', menu.name + '-menu');
-      opener.tabIndex = index === 0 ? 0 : -1;
-      const popup = document.createElement('div');
-      popup.id = menu.name + '-menu';
-      popup.className = 'menu-popup';
-      popup.setAttribute('role', 'menu');
-      popup.setAttribute('aria-labelledby', menu.name);
-      popup.hidden = true;
+    for (const menu of layout.menus) {
+      const opener = byId(menu.name);
       for (const item of menu.items) {
-        const entry = document.createElement('div');
-        entry.id = item.name;
-        entry.className = 'menu-item';
-        entry.setAttribute('role', 'menuitemradio');
-        entry.setAttribute('aria-checked', 'false');
-        entry.tabIndex = -1;
-        entry.textContent = item.caption;
+        const entry = byId(item.name);
         entry.addEventListener('click', () => choose(opener, item.name));
         entry.addEventListener('pointermove', () => entry.focus());
         entry.addEventListener('keydown', (event) => itemKey(event, opener, entry));
-        popup.append(entry);
         items.set(item.name, entry);
       }
       opener.addEventListener('click', () => {
@@ -328,8 +223,6 @@
       opener.addEventListener('pointerenter', () => {
         if (open && open !== opener) openMenu(opener, null);
       });
-      wrapper.append(opener, popup);
-      bar.append(wrapper);
       buttons.push(opener);
     }
 
@@ -453,11 +346,10 @@
 
   // --- The boxes: modal, one at a time, in the order the window opened them. ---
 
-  function boxQueue(title) {
+  function boxQueue() {
     const dialog = byId('box');
     const text = byId('box-text');
     const ok = byId('box-ok');
-    byId('box-title').textContent = title;
     let waiting = [];
 
     function next() {
