@@ -42,8 +42,9 @@ export const fullyShown = () =>
   document.documentElement.dataset.state === 'ready' && document.getElementById('batch')?.hidden !== true;
 
 // A fresh page in a context of its own (no storage from an earlier page), loaded and
-// shown in full. `prepare(page)` runs before loading.
-export async function openPage(browser, address, { viewport, prepare, timeout = 30000 } = {}) {
+// shown in full, or until `shown()` holds in the page. `prepare(page)` runs before loading.
+export async function openPage(browser, address,
+                               { viewport, prepare, shown = fullyShown, timeout = 30000 } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(viewport ?? { width: 1024, height: 768 });
@@ -52,7 +53,7 @@ export async function openPage(browser, address, { viewport, prepare, timeout = 
   if (prepare) await prepare(page);
   await page.goto(address, { waitUntil: 'load', timeout });
   try {
-    await page.waitForFunction(fullyShown, { timeout });
+    await page.waitForFunction(shown, { timeout });
   } catch (error) {
     await context.close();
     throw new Error(`the page did not become ready${problems.length ? `: ${problems[0]}` : ''}`);
