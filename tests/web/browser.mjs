@@ -37,7 +37,8 @@ export function launch({ language = 'fr-FR', args = [] } = {}) {
 }
 
 // Whether the page is shown in full: the window ready (the module loaded and the window
-// drawn), then the load-list panel, which the page shows once the window is painted.
+// drawn), then the load-list panel, which the page shows once the script of its panels,
+// loaded when the page is idle after the window's first frame, has run.
 export const fullyShown = () =>
   document.documentElement.dataset.state === 'ready' && document.getElementById('batch')?.hidden !== true;
 
