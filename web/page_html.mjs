@@ -49,55 +49,44 @@ function narrowMarkup() {
 function clientMarkup(rules) {
   const captionOf = new Map(Object.entries(table.fieldCaptions));  // field -> caption
   const named = new Map([...captionOf].map(([field, caption]) => [caption, field]));
-  const children = new Map([[table.client, []]]);
+  const rowsIn = new Map();  // parent -> its controls' rows
+  for (const row of table.controls) rowsIn.set(row.parent, [...(rowsIn.get(row.parent) ?? []), row]);
   const place = (selector, row) =>
     rules.push(`${selector}{left:${row.left}px;top:${row.top}px;width:${row.width}px;height:${row.height}px}`);
-  for (const row of table.controls) {
-    let markup;
+  const controlsIn = (parent) => (rowsIn.get(parent) ?? []).map(control).join('');
+
+  function control(row) {
+    place(row.kind === 'radio' ? `[data-control="${row.name}"]` : `#${row.name}`, row);
     switch (row.kind) {
       case 'groupbox':
-        children.set(row.name, []);
-        markup = () => tag('fieldset', {class: 'group-box', id: row.name},
+        return tag('fieldset', {class: 'group-box', id: row.name},
             tag('div', {class: 'frame', 'aria-hidden': 'true'}) +
-            tag('legend', {id: `${row.name}-caption`}, escape(row.caption)) +
-            children.get(row.name).map((child) => child()).join(''));
-        place(`#${row.name}`, row);
-        break;
+            tag('legend', {id: `${row.name}-caption`}, escape(row.caption)) + controlsIn(row.name));
       case 'label':
-        markup = row.name === table.address
-            ? () => tag('span', {class: 'address', id: row.name}, escape(row.caption))
-            : () => tag('label', {class: 'label', id: row.name,
-                                  ...(named.has(row.name) ? {for: named.get(row.name)} : {})},
-                        escape(row.caption));
-        place(`#${row.name}`, row);
-        break;
+        return row.name === table.address
+            ? tag('span', {class: 'address', id: row.name}, escape(row.caption))
+            : tag('label', {class: 'label', id: row.name,
+                            ...(named.has(row.name) ? {for: named.get(row.name)} : {})},
+                  escape(row.caption));
       case 'edit': {
         const caption = captionOf.get(row.name);
-        markup = () => start('input', {type: 'text', class: 'field', id: row.name, autocomplete: 'off',
-                                       spellcheck: 'false', autocapitalize: 'off', inputmode: 'decimal',
-                                       'aria-labelledby': caption.startsWith('Label') ? caption : `${caption}-caption`});
-        place(`#${row.name}`, row);
-        break;
+        return start('input', {type: 'text', class: 'field', id: row.name, autocomplete: 'off',
+                               spellcheck: 'false', autocapitalize: 'off', inputmode: 'decimal',
+                               'aria-labelledby': caption.startsWith('Label') ? caption : `${caption}-caption`});
       }
       case 'radio':
-        markup = () => tag('span', {class: 'radio', 'data-control': row.name},
+        return tag('span', {class: 'radio', 'data-control': row.name},
             start('input', {type: 'radio', name: row.parent, id: row.name}) +
             tag('label', {id: `${row.name}-caption`, for: row.name}, escape(row.caption)));
-        place(`[data-control="${row.name}"]`, row);
-        break;
       case 'button':
-        markup = () => tag('button', {type: 'button', class: 'push-button', id: row.name}, escape(row.caption));
-        place(`#${row.name}`, row);
-        break;
+        return tag('button', {type: 'button', class: 'push-button', id: row.name}, escape(row.caption));
       default:
         throw new Error(`${tableFile}: no markup for a control of kind ${row.kind}`);
     }
-    const siblings = children.get(row.parent);
-    if (!siblings) throw new Error(`${tableFile}: ${row.name}'s parent ${row.parent} comes after it`);
-    siblings.push(markup);
   }
+
   rules.push(`#${table.client}{width:${table.width}px;height:${table.height}px}`);
-  return children.get(table.client).map((child) => child()).join('');
+  return controlsIn(table.client);
 }
 
 const rules = [
