@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "cli/batch.h"
+#include "loadlist/list_run.h"
 
 namespace ampelora::bench {
 namespace {
@@ -34,7 +34,7 @@ void batch(benchmark::State& state) {
   std::FILE* err = std::fopen("/dev/null", "wb");
   for (auto _ : state) {
     std::FILE* in = fmemopen(csv.data(), csv.size(), "rb");
-    if (cli::runBatch(in, out, err, {}) != 0) state.SkipWithError("a row is not ok");
+    if (loadlist::runBatch(in, out, err, {}) != 0) state.SkipWithError("a row is not ok");
     std::fclose(in);
   }
   state.SetItemsProcessed(state.iterations() * count);

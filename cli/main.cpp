@@ -11,9 +11,10 @@
 #include <span>
 #include <string>
 
-#include "batch.h"
 #include "build_info.h"
-#include "csv_reader.h"
+#include "loadlist/list_run.h"
+#include "loadlist/printable.h"
+#include "loadlist/system_error.h"
 #include "options.h"
 #include "single.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/numtext.h"
-#include "value_text.h"
+#include "loadlist/value_text.h"
 
 namespace ampelora::cli {
 namespace {
@@ -238,6 +238,20 @@ ParsedArguments parseArguments(std::span<char* const> arguments) {
   }
   o.selection = *selection;
   return parsed;
+}
+
+BatchOptions batchOptions(const Options& options, char localeSeparator) {
+  BatchOptions batch;
+  batch.singlePhase = options.singlePhase;
+  batch.correction = options.correction;
+  batch.purchase = options.purchase;
+  batch.localeSeparator = localeSeparator;
+  batch.total = options.total;
+  batch.ks = options.ks;
+  batch.name = options.csvPath;
+  batch.json = options.json;
+  batch.engineering = options.engineering;
+  return batch;
 }
 
 }  // namespace ampelora::cli

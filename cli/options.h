@@ -8,11 +8,15 @@
 #include <string_view>
 #include <vector>
 
-#include "correction.h"
 #include "engine/window.h"
-#include "quantities.h"
+#include "headless/correction.h"
+#include "loadlist/list_run.h"
+#include "loadlist/quantities.h"
 
 namespace ampelora::cli {
+
+// The load-list library's names are the command line's.
+using namespace loadlist;
 
 struct Options {
   enum class Mode { Single, Batch, Help, Version } mode = Mode::Single;
@@ -40,6 +44,10 @@ struct ParsedArguments {
 };
 
 ParsedArguments parseArguments(std::span<char* const> arguments);
+
+// The load list's options of the command line's options; `localeSeparator` is the
+// decimal separator of LC_NUMERIC. The input's name is the --csv argument.
+BatchOptions batchOptions(const Options& options, char localeSeparator);
 
 // The text of --help.
 std::string usage();

@@ -5,12 +5,12 @@
 #include <charconv>
 #include <cmath>
 
-#include "csv_reader.h"
 #include "engine/failure.h"
 #include "engine/numtext.h"
 #include "engine/portable_std.h"
-#include "quantities.h"
-#include "value_text.h"
+#include "loadlist/printable.h"
+#include "loadlist/quantities.h"
+#include "loadlist/value_text.h"
 
 namespace ampelora::cli {
 namespace {

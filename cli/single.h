@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "correction.h"
+#include "headless/correction.h"
 #include "headless/headless_window.h"
 #include "headless/json_text.h"
 #include "options.h"

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/batch.h"
 #include "cli/options.h"
-#include "cli/quantities.h"
 #include "cli/single.h"
 #include "headless/json_text.h"
+#include "loadlist/list_run.h"
+#include "loadlist/quantities.h"
+#include "loadlist/system_error.h"
 
 namespace {
 

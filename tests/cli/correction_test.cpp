@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Power-factor correction against cases worked by hand.
-#include "cli/correction.h"
+#include "headless/correction.h"
 
 #include <gtest/gtest.h>
 
-namespace ampelora::cli {
+namespace ampelora {
 namespace {
 
 struct Case {
@@ -106,4 +106,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
-}  // namespace ampelora::cli
+}  // namespace ampelora

@@ -22,11 +22,11 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/batch.h"
+#include "loadlist/list_run.h"
 
 namespace {
 
-using namespace ampelora::cli;
+using namespace ampelora::loadlist;
 
 [[noreturn]] void fail(const char* what, const std::string& text) {
   std::fprintf(stderr, "batch_fuzz: %s\n%s\n", what, text.c_str());

@@ -7,10 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "single.h"
+#include "headless/json_text.h"
+#include "printable.h"
 #include "text_encoding.h"
 
-namespace ampelora::cli {
+namespace ampelora::loadlist {
 
 bool Output::flush() {
   if (!ok_) {
@@ -196,4 +197,4 @@ void CsvWriter::jsonRecord() {
   out_.write(object);
 }
 
-}  // namespace ampelora::cli
+}  // namespace ampelora::loadlist

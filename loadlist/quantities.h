@@ -11,7 +11,7 @@
 
 #include "engine/window.h"
 
-namespace ampelora::cli {
+namespace ampelora::loadlist {
 
 // The names in field order: P Q S phi k sin tan I V U.
 inline constexpr std::array<const char*, kFieldCount> kNames = {"P",   "Q",   "S", "phi", "k",
@@ -49,5 +49,7 @@ std::string formNames();
 // The accepted sets, one a line, in menu order, for a usage message:
 // "  P Q", ..., "  I V k" with k for any form and V for V or U.
 std::string acceptedSets();
+// The same on one line, comma-separated, for a row's message.
+std::string acceptedSetsInline();
 
-}  // namespace ampelora::cli
+}  // namespace ampelora::loadlist

@@ -13,7 +13,7 @@
 
 #include "csv_reader.h"
 
-namespace ampelora::cli {
+namespace ampelora::loadlist {
 
 class Output {
  public:
@@ -107,4 +107,4 @@ class CsvWriter {
   std::vector<std::string> keys_, row_;
 };
 
-}  // namespace ampelora::cli
+}  // namespace ampelora::loadlist

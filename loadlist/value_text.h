@@ -10,7 +10,7 @@
 
 #include "engine/window.h"
 
-namespace ampelora::cli {
+namespace ampelora::loadlist {
 
 struct FieldText {
   bool ok = true;
@@ -46,4 +46,4 @@ FieldText toFieldText(Field f, std::string_view value, char separator, std::stri
 // option's value or a factor's cell is written.
 std::optional<double> plainNumber(std::string_view text);
 
-}  // namespace ampelora::cli
+}  // namespace ampelora::loadlist

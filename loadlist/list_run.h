@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A batch of calculations: one per data row of a CSV stream, written as CSV.
+// A load list run: one calculation per data row of a CSV stream, written as CSV or
+// JSON Lines, with the total row after them.
 #pragma once
 
 #include <cstdio>
 #include <optional>
 #include <string>
 
-#include "correction.h"
+#include "headless/correction.h"
 
-namespace ampelora::cli {
+namespace ampelora::loadlist {
 
 struct BatchOptions {
   bool singlePhase = false;  // the regime of rows without a regime of their own
@@ -24,19 +25,10 @@ struct BatchOptions {
   std::size_t readerBuffer = std::size_t{1} << 16;
 };
 
-struct Options;
-
-// The batch options of the command line's options; `localeSeparator` is the decimal
-// separator of LC_NUMERIC. The input's name is the --csv argument.
-BatchOptions batchOptions(const Options& options, char localeSeparator);
-
 // Reads the CSV from `in` and writes the results to `out`; header problems go to `err`.
 // Returns the exit status: 0 when every row is ok, 1 when some are not (or the input
 // could not be read or the output written), 2 for an unusable header or an input that
 // is not text.
 int runBatch(std::FILE* in, std::FILE* out, std::FILE* err, const BatchOptions& options);
 
-// The French reason of an errno, whatever locales the machine has.
-std::string systemError(int error);
-
-}  // namespace ampelora::cli
+}  // namespace ampelora::loadlist

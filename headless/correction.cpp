@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace ampelora::cli {
+namespace ampelora {
 
 Bank correction(const Load& load, const CorrectionTarget& target, const Purchase& purchase) {
   Bank bank;
@@ -74,4 +74,4 @@ Bank correction(const Load& load, const CorrectionTarget& target, const Purchase
   return bank;
 }
 
-}  // namespace ampelora::cli
+}  // namespace ampelora

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace ampelora::cli {
+namespace ampelora {
 
 struct CorrectionTarget {
   double k = 1;           // target power factor, 0 < k <= 1
@@ -50,4 +50,4 @@ struct Bank {
 // single-phase, Qc / (3 2 pi f V^2) in star and Qc / (3 2 pi f U^2) in delta.
 Bank correction(const Load& load, const CorrectionTarget& target, const Purchase& purchase = {});
 
-}  // namespace ampelora::cli
+}  // namespace ampelora

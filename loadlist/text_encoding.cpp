@@ -3,7 +3,7 @@
 
 #include <array>
 
-namespace ampelora::cli {
+namespace ampelora::loadlist {
 namespace {
 
 // 0x80 to 0x9F; 0 where the code page defines no character.
@@ -97,4 +97,4 @@ char32_t decodeUtf8(std::string_view s, int length) {
   }
 }
 
-}  // namespace ampelora::cli
+}  // namespace ampelora::loadlist

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/batch.h"
+#include "loadlist/list_run.h"
 
-namespace ampelora::cli {
+namespace ampelora::loadlist {
 
 struct BatchRun {
   int status;
@@ -36,4 +36,4 @@ inline BatchRun batch(const std::string& bytes, BatchOptions options = {}) {
   return {status, contents(out), contents(err)};
 }
 
-}  // namespace ampelora::cli
+}  // namespace ampelora::loadlist

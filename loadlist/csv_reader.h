@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ampelora::cli {
+namespace ampelora::loadlist {
 
 enum class Encoding { Utf8, Utf16LE, Utf16BE, Windows1252 };
 
@@ -109,9 +109,4 @@ class CsvReader {
   bool lineEndKnown_ = false;
 };
 
-// A character of the input as it may be quoted on a terminal: control characters (and
-// DEL) as \xHH, the rest unchanged; a text longer than `max` bytes is cut (at a
-// character's start) and ends with "…".
-std::string printable(std::string_view text, std::size_t max = 80);
-
-}  // namespace ampelora::cli
+}  // namespace ampelora::loadlist

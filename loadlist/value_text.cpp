@@ -5,11 +5,11 @@
 #include <array>
 #include <vector>
 
-#include "csv_reader.h"
 #include "engine/numtext.h"
+#include "printable.h"
 #include "quantities.h"
 
-namespace ampelora::cli {
+namespace ampelora::loadlist {
 namespace {
 
 // Every unit a value may carry, longest first where one ends another ("VA" and "A").
@@ -346,4 +346,4 @@ std::optional<double> plainNumber(std::string_view text) {
   return r.value;
 }
 
-}  // namespace ampelora::cli
+}  // namespace ampelora::loadlist

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV reader on the oddities of real files, with buffers small enough that records,
 // quotes and line breaks straddle two reads.
-#include "cli/csv_reader.h"
+#include "loadlist/csv_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace ampelora::cli {
+namespace ampelora::loadlist {
 namespace {
 
 struct Record {
@@ -201,4 +201,4 @@ TEST(CsvReader, DecodesEveryEncodingAcrossRefills) {
 }
 
 }  // namespace
-}  // namespace ampelora::cli
+}  // namespace ampelora::loadlist

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Values as users write them, and the text typed into the field.
-#include "cli/value_text.h"
+#include "loadlist/value_text.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-namespace ampelora::cli {
+namespace ampelora::loadlist {
 namespace {
 
 struct Case {
@@ -151,4 +151,4 @@ INSTANTIATE_TEST_SUITE_P(
         GroupCase{P, "1.5.", 3, "1,5,"}));
 
 }  // namespace
-}  // namespace ampelora::cli
+}  // namespace ampelora::loadlist

@@ -13,11 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "cli/csv_reader.h"
-#include "cli/text_encoding.h"
-#include "tests/cli/batch_run.h"
+#include "loadlist/csv_reader.h"
+#include "loadlist/text_encoding.h"
+#include "tests/loadlist/list_run.h"
 
-namespace ampelora::cli {
+namespace ampelora::loadlist {
 namespace {
 
 // UTF-8 text in another encoding, and back.
@@ -513,4 +513,4 @@ TEST(Robustness, ARowComesOutBeforeTheInputEnds) {
 }
 
 }  // namespace
-}  // namespace ampelora::cli
+}  // namespace ampelora::loadlist

@@ -9,7 +9,7 @@
 
 #include "text_encoding.h"
 
-namespace ampelora::cli {
+namespace ampelora::loadlist {
 namespace {
 
 bool isControl(unsigned char c) {
@@ -58,29 +58,6 @@ char mostOf(std::string_view line, std::string_view candidates) {
 }
 
 }  // namespace
-
-std::string printable(std::string_view text, std::size_t max) {
-  std::string out;
-  std::size_t i = 0;
-  for (; i < text.size() && out.size() < max; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7F) {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  if (i < text.size()) {
-    // Cut at the start of a character, not inside one.
-    while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
-    if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) out.pop_back();
-    out += "…";
-  }
-  return out;
-}
 
 CsvReader::CsvReader(std::FILE* in, std::size_t bufferSize)
     : in_(in),
@@ -451,4 +428,4 @@ bool CsvReader::next() {
   }
 }
 
-}  // namespace ampelora::cli
+}  // namespace ampelora::loadlist

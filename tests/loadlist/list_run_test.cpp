@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Batches end to end in memory: CSV in, CSV out, exit status and header errors.
+#include "tests/loadlist/list_run.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
-#include "tests/cli/batch_run.h"
-
-namespace ampelora::cli {
+namespace ampelora::loadlist {
 namespace {
 
 const std::string kHeader = "P,Q,S,phi,k,sin,tan,I,V,U,status,message\n";
@@ -116,4 +116,4 @@ TEST(Batch, TheRegimeOptionAppliesToRowsWithoutTheirOwn) {
 }
 
 }  // namespace
-}  // namespace ampelora::cli
+}  // namespace ampelora::loadlist

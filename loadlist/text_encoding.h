@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace ampelora::cli {
+namespace ampelora::loadlist {
 
 // The code point of a Windows-1252 byte. The five bytes the code page leaves undefined
 // map to the C1 control of the same value, so that they go back unchanged.
@@ -26,4 +26,4 @@ int utf8Length(std::string_view s);
 // Decodes the UTF-8 sequence at the start of `s`, of length utf8Length(s) > 0.
 char32_t decodeUtf8(std::string_view s, int length);
 
-}  // namespace ampelora::cli
+}  // namespace ampelora::loadlist

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quantities.h"
 
+#include "cell_text.h"
 #include "config/input_forms.h"
 #include "headless/headless_window.h"
 
-namespace ampelora::cli {
+namespace ampelora::loadlist {
 
 std::optional<Field> fieldNamed(std::string_view name) {
   for (int f = 0; f < kFieldCount; ++f)
@@ -80,4 +81,18 @@ std::string acceptedSets() {
   return text;
 }
 
-}  // namespace ampelora::cli
+std::string acceptedSetsInline() {
+  std::string sets = acceptedSets(), out;
+  std::size_t start = 0;
+  while (start < sets.size()) {
+    std::size_t end = sets.find('\n', start);
+    if (end == std::string::npos) end = sets.size();
+    std::string_view set = trimmed(std::string_view(sets).substr(start, end - start));
+    if (!out.empty()) out += ", ";
+    out += set;
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace ampelora::loadlist

@@ -1,0 +1,344 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "row_runner.h"
+
+#include <array>
+#include <cmath>
+
+#include "cell_text.h"
+#include "engine/failure.h"
+#include "engine/numtext.h"
+#include "engine/portable_std.h"
+#include "output_columns.h"
+#include "printable.h"
+#include "value_text.h"
+
+namespace ampelora::loadlist {
+
+namespace {
+
+// The shortest text that reads back as the same double, with the window's separator.
+std::string exactText(double value, char separator) {
+  std::array<char, 64> buffer{};
+  const auto end =
+      portable::toCharsShortest(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+  std::string text(buffer.data(), end);
+  for (char& c : text)
+    if (c == '.') c = separator;
+  return text;
+}
+
+std::string overflowText() { return errorBoxText(FloatingPointFault(FaultKind::Overflow).what()); }
+
+}  // namespace
+
+RowRunner::RowRunner(const Header& header, const BatchOptions& options, char separator)
+    : header_(header), options_(options), separator_(separator) {
+  window_.setDecimalSeparator(separator);
+  // Values behind the texts, for the bank and the sums only: recording costs time.
+  window_.setRecordValues(options.correction.has_value() || options.total || options.engineering);
+  texts_.resize(header.columns.size());
+  if (options.correction) bankColumns_ = bankColumns(options.purchase).size();
+}
+
+void RowRunner::writeHeader(CsvWriter& csv) const {
+  for (int c : header_.carried) csv.field(header_.columns[static_cast<std::size_t>(c)].name);
+  for (const char* name : options_.engineering ? kEngineeringNames : kNames) csv.field(name);
+  if (options_.correction)
+    for (const char* name : bankColumns(options_.purchase, options_.engineering)) csv.field(name);
+  csv.field("status");
+  csv.field("message");
+  csv.endRecord();
+}
+
+bool RowRunner::blank(const CsvReader& reader) {
+  if (reader.unterminatedQuote() || reader.tooLong()) return false;
+  for (std::size_t c = 0; c < reader.count(); ++c)
+    if (!trimmed(reader.field(c)).empty()) return false;
+  return true;
+}
+
+bool RowRunner::run(const CsvReader& reader, CsvWriter& csv) {
+  line_ = reader.line();
+  csv.setRow(line_, {});
+  const bool ok = calculateRow(reader, csv);
+  if (ok) {
+    ++totals_.okRows;
+  } else {
+    if (totals_.otherRows++ == 0) totals_.firstOther = line_;
+  }
+  return ok;
+}
+
+void RowRunner::writeTotal(CsvWriter& csv) {
+  const Totals& t = totals_;
+  csv.setRow(0, {});
+  if (!header_.carried.empty()) csv.field("Total");
+  for (std::size_t c = 1; c < header_.carried.size(); ++c) csv.field("");
+  std::string message = std::to_string(t.okRows) + " ligne(s) ok";
+  if (t.otherRows != 0)
+    message += ", " + std::to_string(t.otherRows) +
+               " ligne(s) non ok laissée(s) de côté (la "
+               "première : ligne " +
+               std::to_string(t.firstOther) + ")";
+  message += ", ks = " + formatNumber(options_.ks, separator_);
+  if (t.okRows == 0) {
+    emptyResults(csv);
+    csv.field("total");
+    csv.field(message + " : aucun total");
+    csv.endRecord();
+    return;
+  }
+  const double p = t.P * options_.ks, q = t.Q * options_.ks;
+  if (!std::isfinite(p) || !std::isfinite(q)) {  // sums beyond the doubles
+    emptyResults(csv);
+    csv.field("total");
+    csv.field(message + " : " + overflowText());
+    csv.endRecord();
+    return;
+  }
+  const std::string pText = exactText(p, separator_), qText = exactText(q, separator_);
+  std::string vText;
+  NameSet names = bit(Field::P) | bit(Field::Q);
+  const bool withVoltage = t.haveVoltage && t.sameVoltage;
+  if (withVoltage) {
+    vText = exactText(t.voltage, separator_);
+    names |= bit(t.singlePhase ? Field::V : Field::U);
+  } else {
+    message += " ; I non calculé : " + t.noVoltage;
+  }
+  const Selection selection = *select(names);
+  std::array<HeadlessWindow::Input, 3> inputs = {
+      HeadlessWindow::Input{Field::P, pText}, HeadlessWindow::Input{Field::Q, qText},
+      HeadlessWindow::Input{t.singlePhase ? Field::V : Field::U, vText}};
+  HeadlessWindow::Request request;
+  request.singlePhase = withVoltage && t.singlePhase;
+  request.configuration = selection.configuration;
+  request.factorForm = selection.factorForm;
+  request.voltageForm = selection.voltageForm;
+  request.inputs = std::span(inputs.data(), withVoltage ? 3 : 2);
+  const HeadlessWindow::Outcome outcome = window_.calculate(request);
+  if (withVoltage) csv.setRow(0, t.singlePhase ? "mono" : "tri");
+  // The sums as the window writes a result, not as typed.
+  for (int f = 0; f < kFieldCount; ++f) {
+    const auto field = static_cast<Field>(f);
+    const std::optional<double> v = window_.value(field);
+    const bool typed = field == Field::P || field == Field::Q ||
+                       (withVoltage && field == (t.singlePhase ? Field::V : Field::U));
+    if (typed && v && outcome == HeadlessWindow::Outcome::Ok)
+      csv.field(formatNumber(*v * scale(field), separator_));
+    else
+      quantityField(csv, field);
+  }
+  std::string bankProblem;
+  if (options_.correction)
+    writeBank(csv, outcome == HeadlessWindow::Outcome::Ok, request.singlePhase, bankProblem);
+  csv.field("total");
+  if (outcome != HeadlessWindow::Outcome::Ok)
+    message += " : " + window_.boxes().front().text;
+  else if (!bankProblem.empty())
+    message += " : " + bankProblem;
+  csv.field(message);
+  csv.endRecord();
+}
+
+std::string RowRunner::at(std::size_t column) const {
+  return at() + ", colonne " + quoted(header_.columns[column].name);
+}
+
+bool RowRunner::calculateRow(const CsvReader& reader, CsvWriter& csv) {
+  // An open quote first: it took the rest of the input into the record.
+  if (reader.unterminatedQuote()) return rowError(reader, csv, at() + " : guillemet non fermé");
+  if (reader.tooLong())
+    return rowError(reader, csv, at() + " : ligne trop longue (plus d'un Mio)");
+  const std::size_t columns = header_.columns.size();
+  bool ragged = reader.count() < columns;
+  for (std::size_t c = columns; c < reader.count() && !ragged; ++c)
+    ragged = !trimmed(reader.field(c)).empty();
+  if (ragged)
+    return rowError(reader, csv,
+                    at() + " : " + std::to_string(reader.count()) + " champ(s) au lieu de " +
+                        std::to_string(columns));
+
+  bool singlePhase = options_.singlePhase;
+  if (header_.regimeColumn >= 0) {
+    const auto c = static_cast<std::size_t>(header_.regimeColumn);
+    const std::string regime = folded(trimmed(reader.field(c)));
+    if (regime == "mono" || regime == "monophas\u00e9") {
+      singlePhase = true;
+    } else if (regime == "tri" || regime == "triphas\u00e9") {
+      singlePhase = false;
+    } else if (!regime.empty()) {
+      return rowError(
+          reader, csv,
+          at(c) + " : régime " + quoted(trimmed(reader.field(c))) + " inconnu (mono ou tri)");
+    }
+  }
+  double ku = 1;
+  if (header_.kuColumn >= 0) {
+    const auto c = static_cast<std::size_t>(header_.kuColumn);
+    const std::string_view text = trimmed(reader.field(c));
+    if (!text.empty()) {
+      const std::optional<double> v = plainNumber(text);
+      if (!v || !(*v > 0 && *v <= 1))
+        return rowError(reader, csv,
+                        at(c) + " : ku attend un facteur 0 < ku <= 1, pas " + quoted(text));
+      ku = *v;
+    }
+  }
+
+  // The row's configuration: its non-empty quantity cells.
+  NameSet names = 0;
+  for (std::size_t c = 0; c < columns; ++c)
+    if (header_.columns[c].kind == Column::Kind::Quantity && !trimmed(reader.field(c)).empty())
+      names |= bit(header_.columns[c].field);
+  if (names != lastNames_ || !lastSelection_) {
+    lastNames_ = names;
+    lastSelection_ = select(names);
+  }
+  if (!lastSelection_) {
+    std::string given;
+    for (int f = 0; f < kFieldCount; ++f)
+      if (names & bit(static_cast<Field>(f))) {
+        if (!given.empty()) given += ' ';
+        given += kNames[f];
+      }
+    return rowError(reader, csv,
+                    at() + " : " +
+                        (given.empty() ? "aucune grandeur donnée"
+                                       : "les grandeurs données (" + given +
+                                             ") ne forment aucune configuration") +
+                        " ; ensembles acceptés (" + formNames() + ") : " + acceptedSetsInline());
+  }
+
+  inputCount_ = 0;
+  for (std::size_t c = 0; c < columns; ++c) {
+    const Column& column = header_.columns[c];
+    if (column.kind != Column::Kind::Quantity || !(names & bit(column.field))) continue;
+    if (column.field == Field::U && singlePhase)
+      return rowError(reader, csv, at(c) + " : U n'existe pas en monophasé (donner V)");
+    const FieldText t =
+        toFieldText(column.field, reader.field(c), separator_, texts_[c], column.power);
+    if (!t.ok) return rowError(reader, csv, at(c) + " : " + unitProblem(column.field, t));
+    inputs_[inputCount_] = {column.field, texts_[c]};
+    inputColumn_[inputCount_++] = c;
+  }
+
+  HeadlessWindow::Request request;
+  request.singlePhase = singlePhase;
+  request.configuration = lastSelection_->configuration;
+  request.factorForm = lastSelection_->factorForm;
+  request.voltageForm = lastSelection_->voltageForm;
+  request.inputs = std::span(inputs_.data(), inputCount_);
+  const HeadlessWindow::Outcome outcome = window_.calculate(request);
+
+  csv.setRow(line_, singlePhase ? "mono" : "tri");
+  writeCarried(reader, csv);
+  for (int f = 0; f < kFieldCount; ++f) quantityField(csv, static_cast<Field>(f));
+  std::string bankProblem;
+  if (options_.correction)
+    writeBank(csv, outcome == HeadlessWindow::Outcome::Ok, singlePhase, bankProblem);
+  switch (outcome) {
+    case HeadlessWindow::Outcome::Ok:
+      if (!bankProblem.empty()) {
+        csv.field("error");
+        csv.field(at() + " : " + bankProblem);
+        csv.endRecord();
+        return false;
+      }
+      csv.field("ok");
+      csv.field("");
+      break;
+    case HeadlessWindow::Outcome::Refused:
+      csv.field("refused");
+      csv.field(window_.boxes().front().text);
+      break;
+    case HeadlessWindow::Outcome::Error:
+      csv.field("error");
+      csv.field(locatedError(window_.boxes().front().text));
+      break;
+  }
+  csv.endRecord();
+  if (outcome != HeadlessWindow::Outcome::Ok) return false;
+  // The sums read the values back from the window's texts: only for a total row.
+  if (options_.total)
+    totals_.add(line_, singlePhase, ku, window_.value(Field::P), window_.value(Field::Q),
+                window_.value(singlePhase ? Field::V : Field::U));
+  return true;
+}
+
+std::string RowRunner::locatedError(const std::string& text) const {
+  if (text.starts_with('\'')) {
+    const std::size_t close = text.find("' n'est pas");
+    if (close != std::string::npos) {
+      const std::string_view value = std::string_view(text).substr(1, close - 1);
+      for (std::size_t i = 0; i < inputCount_; ++i)
+        if (inputs_[i].text == value) return at(inputColumn_[i]) + " : " + printable(text, 200);
+    }
+  }
+  return at() + " : " + printable(text, 200);
+}
+
+double RowRunner::scale(Field f) const {
+  return options_.engineering && (f == Field::P || f == Field::Q || f == Field::S) ? 1e-3 : 1;
+}
+
+void RowRunner::quantityField(CsvWriter& csv, Field f) {
+  if (scale(f) != 1)
+    if (const std::optional<double> v = window_.value(f)) {
+      csv.field(formatNumber(*v * scale(f), separator_));
+      return;
+    }
+  csv.field(window_.shown(f));
+}
+
+void RowRunner::writeCarried(const CsvReader& reader, CsvWriter& csv) const {
+  for (int c : header_.carried) {
+    const auto i = static_cast<std::size_t>(c);
+    csv.field(i < reader.count() ? reader.field(i) : std::string_view());
+  }
+}
+
+void RowRunner::emptyResults(CsvWriter& csv) const {
+  for (int f = 0; f < kFieldCount; ++f) csv.field("");
+  for (std::size_t c = 0; c < bankColumns_; ++c) csv.field("");
+}
+
+bool RowRunner::rowError(const CsvReader& reader, CsvWriter& csv, const std::string& message) {
+  writeCarried(reader, csv);
+  emptyResults(csv);
+  csv.field("error");
+  csv.field(message);
+  csv.endRecord();
+  return false;
+}
+
+void RowRunner::writeBank(CsvWriter& csv, bool ok, bool singlePhase, std::string& problem) {
+  const std::optional<double> p = window_.value(Field::P), q = window_.value(Field::Q);
+  if (!ok || !p || !q) {
+    for (std::size_t c = 0; c < bankColumns_; ++c) csv.field("");
+    return;
+  }
+  const Load load{*p, *q, window_.value(Field::V), window_.value(Field::U), singlePhase};
+  const Bank bank = correction(load, *options_.correction, options_.purchase);
+  if (bank.overflow) {
+    problem = overflowText();
+    for (std::size_t c = 0; c < bankColumns_; ++c) csv.field("");
+    return;
+  }
+  const double power = options_.engineering ? 1e-3 : 1;       // var, VA or k
+  const double capacitance = options_.engineering ? 1e6 : 1;  // F or µF
+  const auto number = [&](const std::optional<double>& v, double scale = 1) {
+    csv.field(v ? formatNumber(*v * scale, separator_) : std::string());
+  };
+  number(bank.Qc, power);
+  number(bank.C, capacitance);
+  number(bank.Cstar, capacitance);
+  number(bank.Cdelta, capacitance);
+  if (options_.purchase.step) number(bank.Qstep, power);
+  if (options_.purchase.ratedVoltage) number(bank.Qrated, power);
+  number(bank.kAfter);
+  number(bank.Safter, power);
+  number(bank.Iafter);
+}
+
+}  // namespace ampelora::loadlist
