@@ -163,17 +163,15 @@ SingleResult runSingle(const Options& options, char separator) {
   if (outcome != HeadlessWindow::Outcome::Ok) {
     result.status = 1;
     result.error = w.boxes().front().text;
-    // A text the window could not read: the argument it came from is named.
-    if (outcome == HeadlessWindow::Outcome::Error && result.error.starts_with('\'')) {
-      const std::size_t close = result.error.find("' n'est pas");
-      const std::string_view value = std::string_view(result.error).substr(1, close - 1);
-      for (std::size_t i = 0; i < inputs.size() && close != std::string::npos; ++i)
-        if (inputs[i].text == value) {
+    // A text the window could not read: the first argument typed with that text is
+    // named.
+    if (w.failure() && w.failure()->unreadable)
+      for (std::size_t i = 0; i < inputs.size(); ++i)
+        if (inputs[i].text == w.shown(*w.failure()->unreadable)) {
           result.error = "argument « " + std::string(nameOf(inputs[i].field)) + "=" +
                          printable(options.values[i].text) + " » : " + printable(result.error, 200);
           break;
         }
-    }
     if (options.json) result.output = jsonFailure(w, options.singlePhase, outcome, result.error);
     return result;
   }
@@ -183,7 +181,7 @@ SingleResult runSingle(const Options& options, char separator) {
     bank = bankOf(w, options.singlePhase, *options.correction, options.purchase);
   if (bank && bank->overflow) {
     result.status = 1;
-    result.error = errorBoxText(FloatingPointFault(FaultKind::Overflow).what());
+    result.error = faultText(FaultKind::Overflow);
     if (options.json)
       result.output =
           jsonFailure(w, options.singlePhase, HeadlessWindow::Outcome::Error, result.error);

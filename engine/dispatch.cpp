@@ -64,12 +64,20 @@ void runRows(Window& w, Store& s) {
 
 }  // namespace
 
-void calculate(Window& w, Store& s) {
+std::optional<CalculationFailure> calculate(Window& w, Store& s) {
   try {
     runRows(w, s);
+  } catch (const ConversionError& e) {
+    w.showError(errorBoxText(e.message()));
+    return CalculationFailure{e.field(), std::nullopt};
+  } catch (const FloatingPointFault& e) {
+    w.showError(errorBoxText(e.message()));
+    return CalculationFailure{std::nullopt, e.kind()};
   } catch (const CalculationError& e) {
     w.showError(errorBoxText(e.message()));
+    return CalculationFailure{};
   }
+  return std::nullopt;
 }
 
 }  // namespace ampelora

@@ -2,7 +2,6 @@
 #include "failure.h"
 
 namespace ampelora {
-namespace {
 
 const char* faultMessage(FaultKind kind) {
   switch (kind) {
@@ -16,10 +15,9 @@ const char* faultMessage(FaultKind kind) {
   return "";
 }
 
-}  // namespace
-
-ConversionError::ConversionError(const std::string& text)
-    : CalculationError("'" + text + "' n'est pas une valeur en virgule flottante correcte") {}
+ConversionError::ConversionError(Field field, const std::string& text)
+    : CalculationError("'" + text + "' n'est pas une valeur en virgule flottante correcte"),
+      field_(field) {}
 
 FloatingPointFault::FloatingPointFault(FaultKind kind)
     : CalculationError(faultMessage(kind)), kind_(kind) {}

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "window.h"
+
 namespace ampelora {
 
 class CalculationError : public std::runtime_error {
@@ -24,7 +26,12 @@ class CalculationError : public std::runtime_error {
 // A field text that does not follow the reading rule; the message quotes it.
 class ConversionError : public CalculationError {
  public:
-  explicit ConversionError(const std::string& text);
+  ConversionError(Field field, const std::string& text);
+  // The field whose text could not be read.
+  Field field() const { return field_; }
+
+ private:
+  Field field_;
 };
 
 enum class FaultKind { DivisionByZero, InvalidOperation, Overflow };
@@ -38,8 +45,14 @@ class FloatingPointFault : public CalculationError {
   FaultKind kind_;
 };
 
+// The message of a fault, as the error box shows it once errorBoxText() has ended it.
+const char* faultMessage(FaultKind kind);
+
 // The error box text for a message: a full stop is added when the last character
 // sorts after '.' (a letter does, '!' does not).
 std::string errorBoxText(const std::string& message);
+
+// The error box's text of a fault: "Débordement en virgule flottante." for an overflow.
+inline std::string faultText(FaultKind kind) { return errorBoxText(faultMessage(kind)); }
 
 }  // namespace ampelora

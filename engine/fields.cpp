@@ -17,7 +17,7 @@ double readField(const Window& w, Field f) {
     case ReadStatus::ConversionError:
       break;
   }
-  throw ConversionError(text);
+  throw ConversionError(f, text);
 }
 
 void writeField(Window& w, Field f, double value) {

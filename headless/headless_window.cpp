@@ -99,7 +99,7 @@ void HeadlessWindow::pressCalculate() {
   boxes_.clear();
   wasWritten_.fill(false);
   calculating_ = true;
-  ampelora::calculate(*this, store_);
+  failure_ = ampelora::calculate(*this, store_);
   calculating_ = false;
 }
 

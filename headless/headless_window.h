@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/dispatch.h"
 #include "engine/store.h"
 #include "engine/window.h"
 
@@ -73,6 +74,10 @@ class HeadlessWindow : public Window {
   // "Calculer". The outcome is the first box shown: none, a message (a refusal) or the
   // error box. Afterwards text() gives what each field shows.
   Outcome calculate(const Request& request);
+
+  // What ended the last calculation in the error box, if anything did: the field whose
+  // text was not a number, or the floating-point fault.
+  const std::optional<CalculationFailure>& failure() const { return failure_; }
 
   // The boxes shown since the last calculation began (or clearBoxes()), in order.
   const std::vector<ShownBox>& boxes() const { return boxes_; }
@@ -158,6 +163,7 @@ class HeadlessWindow : public Window {
   std::array<bool, kItemCount> items_{};
   char separator_ = '.';
   std::vector<ShownBox> boxes_;
+  std::optional<CalculationFailure> failure_;
   Store store_;
   bool configured_ = false;  // a configuration was chosen from the menu
 

@@ -27,7 +27,7 @@ std::string exactText(double value, char separator) {
   return text;
 }
 
-std::string overflowText() { return errorBoxText(FloatingPointFault(FaultKind::Overflow).what()); }
+std::string overflowText() { return faultText(FaultKind::Overflow); }
 
 }  // namespace
 
@@ -148,8 +148,7 @@ std::string RowRunner::at(std::size_t column) const {
 bool RowRunner::calculateRow(const CsvReader& reader, CsvWriter& csv) {
   // An open quote first: it took the rest of the input into the record.
   if (reader.unterminatedQuote()) return rowError(reader, csv, at() + " : guillemet non fermé");
-  if (reader.tooLong())
-    return rowError(reader, csv, at() + " : ligne trop longue (plus d'un Mio)");
+  if (reader.tooLong()) return rowError(reader, csv, at() + " : ligne trop longue (plus d'un Mio)");
   const std::size_t columns = header_.columns.size();
   bool ragged = reader.count() < columns;
   for (std::size_t c = columns; c < reader.count() && !ragged; ++c)
@@ -267,14 +266,10 @@ bool RowRunner::calculateRow(const CsvReader& reader, CsvWriter& csv) {
 }
 
 std::string RowRunner::locatedError(const std::string& text) const {
-  if (text.starts_with('\'')) {
-    const std::size_t close = text.find("' n'est pas");
-    if (close != std::string::npos) {
-      const std::string_view value = std::string_view(text).substr(1, close - 1);
-      for (std::size_t i = 0; i < inputCount_; ++i)
-        if (inputs_[i].text == value) return at(inputColumn_[i]) + " : " + printable(text, 200);
-    }
-  }
+  if (window_.failure() && window_.failure()->unreadable)
+    for (std::size_t i = 0; i < inputCount_; ++i)
+      if (inputs_[i].text == window_.shown(*window_.failure()->unreadable))
+        return at(inputColumn_[i]) + " : " + printable(text, 200);
   return at() + " : " + printable(text, 200);
 }
 

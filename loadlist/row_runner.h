@@ -38,7 +38,8 @@ class RowRunner {
 
   bool calculateRow(const CsvReader& reader, CsvWriter& csv);
 
-  // The window's error with the row's line, and the column whose text it quotes.
+  // The window's error with the row's line, and the first column typed
+  // with the text it could not read.
   std::string locatedError(const std::string& text) const;
 
   // In engineering units the powers go in k: their values, written by the window's rule.
