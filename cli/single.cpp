@@ -8,6 +8,8 @@
 #include "engine/failure.h"
 #include "engine/numtext.h"
 #include "engine/portable_std.h"
+#include "headless/json_writer.h"
+#include "loadlist/output_columns.h"
 #include "loadlist/printable.h"
 #include "loadlist/quantities.h"
 #include "loadlist/value_text.h"
@@ -38,34 +40,24 @@ void line(std::string& out, std::string_view name, std::size_t width, std::strin
 
 std::string jsonFailure(const HeadlessWindow& w, bool singlePhase, HeadlessWindow::Outcome outcome,
                         const std::string& message) {
-  std::string out = "{\"status\":";
-  out += outcome == HeadlessWindow::Outcome::Refused ? "\"refused\"" : "\"error\"";
-  out += ",\"message\":" + jsonString(message);
-  out += singlePhase ? ",\"regime\":\"mono\"" : ",\"regime\":\"tri\"";
-  for (int i = 0; i < kFieldCount; ++i) {
-    const auto f = static_cast<Field>(i);
-    if (!w.shown(f).empty())
-      out.append(",\"").append(nameOf(f)).append("\":").append(jsonString(w.shown(f)));
-  }
-  return out + "}\n";
+  JsonWriter json;
+  json.beginObject()
+      .member(kStatusKey, outcome == HeadlessWindow::Outcome::Refused ? "refused" : "error")
+      .member(kMessageKey, message)
+      .member("regime", singlePhase ? "mono" : "tri");
+  for (const Field f : kAllFields)
+    if (!w.shown(f).empty()) json.member(nameOf(f), w.shown(f));
+  return json.endObject().take() + "\n";
 }
 
 std::string jsonUsageError(const std::string& message) {
-  return "{\"status\":\"usage\",\"message\":" + jsonString(message) + "}\n";
-}
-
-std::string jsonNumber(double value) {
-  if (!std::isfinite(value)) return "null";
-  // Plain decimals between 1e-6 and 1e21, as JavaScript writes numbers; an exponent
-  // beyond.
-  const double magnitude = std::abs(value);
-  const auto format = magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e21)
-                          ? portable::Shortest::Fixed
-                          : portable::Shortest::Scientific;
-  std::array<char, 400> buffer{};
-  const auto [end, ec] =
-      portable::toCharsShortest(buffer.data(), buffer.data() + buffer.size(), value, format);
-  return ec == std::errc() ? std::string(buffer.data(), end) : "null";
+  return JsonWriter()
+             .beginObject()
+             .member(kStatusKey, "usage")
+             .member(kMessageKey, message)
+             .endObject()
+             .take() +
+         "\n";
 }
 
 std::string textReport(const HeadlessWindow& w, bool singlePhase, const std::optional<Bank>& bank,
@@ -110,27 +102,15 @@ std::string textReport(const HeadlessWindow& w, bool singlePhase, const std::opt
 }
 
 std::string jsonReport(const HeadlessWindow& w, bool singlePhase, const std::optional<Bank>& bank) {
-  std::string out = "{\"regime\":";
-  out += singlePhase ? "\"mono\"" : "\"tri\"";
-  for (int i = 0; i < kFieldCount; ++i) {
-    const auto f = static_cast<Field>(i);
-    const std::optional<double> v = w.value(f);
-    if (!v) continue;
-    out.append(",\"").append(nameOf(f)).append("\":").append(jsonNumber(*v));
-  }
-  if (bank) {
-    out.append(",\"Qc\":").append(jsonNumber(bank->Qc));
-    if (bank->C) out.append(",\"C\":").append(jsonNumber(*bank->C));
-    if (bank->Cstar) out.append(",\"C_star\":").append(jsonNumber(*bank->Cstar));
-    if (bank->Cdelta) out.append(",\"C_delta\":").append(jsonNumber(*bank->Cdelta));
-    if (bank->Qstep) out.append(",\"Qc_step\":").append(jsonNumber(*bank->Qstep));
-    if (bank->Qrated) out.append(",\"Qn\":").append(jsonNumber(*bank->Qrated));
-    if (bank->kAfter) out.append(",\"k_c\":").append(jsonNumber(*bank->kAfter));
-    if (bank->Safter) out.append(",\"S_c\":").append(jsonNumber(*bank->Safter));
-    if (bank->Iafter) out.append(",\"I_c\":").append(jsonNumber(*bank->Iafter));
-  }
-  out += "}\n";
-  return out;
+  JsonWriter json;
+  json.beginObject().member("regime", singlePhase ? "mono" : "tri");
+  for (const Field f : kAllFields)
+    if (const std::optional<double> v = w.value(f)) json.member(nameOf(f), *v);
+  if (bank)
+    for (int c = 0; c < kBankColumnCount; ++c)
+      if (const std::optional<double> v = bankValue(*bank, static_cast<BankColumn>(c)))
+        json.member(kBankKeys[static_cast<std::size_t>(c)], *v);
+  return json.endObject().take() + "\n";
 }
 
 SingleResult runSingle(const Options& options, char separator) {

@@ -8,7 +8,6 @@
 
 #include "headless/correction.h"
 #include "headless/headless_window.h"
-#include "headless/json_text.h"
 #include "options.h"
 
 namespace ampelora::cli {
@@ -34,9 +33,5 @@ std::string jsonFailure(const HeadlessWindow& w, bool singlePhase, HeadlessWindo
                         const std::string& message);
 // The JSON object of a usage error.
 std::string jsonUsageError(const std::string& message);
-
-// The shortest decimal text that reads back as the same double; "null" for an
-// infinity or NaN, which JSON cannot hold.
-std::string jsonNumber(double value);
 
 }  // namespace ampelora::cli

@@ -3,6 +3,7 @@
 
 #include "cell_text.h"
 #include "headless/headless_window.h"
+#include "output_columns.h"
 #include "value_text.h"
 
 namespace ampelora::loadlist {
@@ -45,9 +46,10 @@ Column classify(std::string_view cell) {
     if (n == "ku") column.kind = Column::Kind::Ku;
   }
   // The program's own output columns, when an output file is read again.
-  for (const char* own :
-       {"status", "message", "qc", "c", "c_star", "c_delta", "qc_step", "qn", "k_c", "s_c", "i_c"})
+  for (const char* own : {kStatusKey, kMessageKey})
     if (n == own) column.kind = Column::Kind::Own;
+  for (const char* own : kBankKeys)
+    if (n == folded(own)) column.kind = Column::Kind::Own;
   return column;
 }
 

@@ -7,7 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "headless/json_text.h"
+#include "headless/json_writer.h"
+#include "output_columns.h"
 #include "printable.h"
 #include "text_encoding.h"
 
@@ -127,74 +128,36 @@ void CsvWriter::endRecord() {
   first_ = true;
 }
 
-namespace {
-
-// A number as JSON writes it, from a number's text with either decimal separator; none
-// for a text that is not one.
-std::optional<std::string> jsonNumberText(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c == ',') c = '.';
-  std::size_t i = 0;
-  const auto digits = [&] {
-    const std::size_t start = i;
-    while (i < out.size() && out[i] >= '0' && out[i] <= '9') ++i;
-    return i > start;
-  };
-  if (i < out.size() && out[i] == '-') ++i;
-  if (!digits()) return std::nullopt;
-  if (i < out.size() && out[i] == '.') {
-    ++i;
-    if (!digits()) return std::nullopt;
-  }
-  if (i < out.size() && (out[i] == 'e' || out[i] == 'E')) {
-    ++i;
-    if (i < out.size() && (out[i] == '+' || out[i] == '-')) ++i;
-    if (!digits()) return std::nullopt;
-  }
-  if (i != out.size()) return std::nullopt;
-  // No leading zeros but "0" itself.
-  const std::size_t first = out[0] == '-' ? 1 : 0;
-  if (out.size() > first + 1 && out[first] == '0' && out[first + 1] != '.' &&
-      out[first + 1] != 'e' && out[first + 1] != 'E')
-    return std::nullopt;
-  return out;
-}
-
-void appendJsonString(std::string& out, std::string_view text) { out += jsonString(text); }
-
-}  // namespace
-
 void CsvWriter::jsonRecord() {
   if (keys_.empty()) {
     keys_ = row_;
+    values_.clear();
     return;
   }
-  std::string object = "{";
-  if (line_ != 0) object += "\"line\":" + std::to_string(line_);
-  if (!regime_.empty()) {
-    object += object.size() > 1 ? ",\"regime\":" : "\"regime\":";
-    appendJsonString(object, regime_);
-  }
+  JsonWriter object;
+  object.beginObject();
+  if (line_ != 0) object.member("line", line_);
+  if (!regime_.empty()) object.member("regime", regime_);
   for (std::size_t i = 0; i < row_.size() && i < keys_.size(); ++i) {
     const std::string& value = row_[i];
     const std::string& key = keys_[i];
     // The status and message always; other fields when they hold something.
-    if (value.empty() && key != "status" && key != "message") continue;
-    if (object.size() > 1) object += ',';
-    appendJsonString(object, key);
-    object += ':';
+    if (value.empty() && key != kStatusKey && key != kMessageKey) continue;
+    object.key(key);
     const bool numeric = i >= numbers_ && i + 2 < keys_.size();
-    const std::optional<std::string> number = numeric ? jsonNumberText(value) : std::nullopt;
-    if (number)
-      object += *number;
+    if (numeric && values_[i])
+      object.number(*values_[i]);
     else if (numeric && (value == "+Inf" || value == "-Inf"))
-      object += "null";
+      object.null();
+    else if (numeric)
+      object.numberText(value);
     else
-      appendJsonString(object, value);
+      object.string(value);
   }
-  object += "}\n";
-  out_.write(object);
+  object.endObject();
+  out_.write(object.text());
+  out_.write("\n");
+  values_.clear();
 }
 
 }  // namespace ampelora::loadlist

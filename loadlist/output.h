@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,7 +72,8 @@ class CsvWriter {
   // JSON Lines instead of CSV: the first record gives the keys, and every later one is
   // an object of its non-empty fields (status and message always), with the line and
   // regime set before it (line 0 and an empty regime are left out). Fields from
-  // `numbers` on, but the last two, are numbers where their text is one.
+  // `numbers` on, but the last two, are numbers: the value given with the text, else the
+  // text where it is one.
   void setJson(bool on, std::size_t numbers) {
     json_ = on;
     numbers_ = numbers;
@@ -81,12 +83,15 @@ class CsvWriter {
     regime_ = regime;
   }
 
-  void field(std::string_view text) {
-    if (json_)
+  void field(std::string_view text, std::optional<double> value = std::nullopt) {
+    if (json_) {
       row_.emplace_back(text);
-    else
+      values_.push_back(value);
+    } else {
       csvField(text);
+    }
   }
+  bool json() const { return json_; }
   void endRecord();
 
  private:
@@ -105,6 +110,7 @@ class CsvWriter {
   long line_ = 0;
   std::string_view regime_;
   std::vector<std::string> keys_, row_;
+  std::vector<std::optional<double>> values_;
 };
 
 }  // namespace ampelora::loadlist

@@ -34,8 +34,10 @@ std::string overflowText() { return faultText(FaultKind::Overflow); }
 RowRunner::RowRunner(const Header& header, const BatchOptions& options, char separator)
     : header_(header), options_(options), separator_(separator) {
   window_.setDecimalSeparator(separator);
-  // Values behind the texts, for the bank and the sums only: recording costs time.
-  window_.setRecordValues(options.correction.has_value() || options.total || options.engineering);
+  // Values behind the texts, for the bank, the sums, engineering units and JSON only:
+  // recording costs time.
+  window_.setRecordValues(options.correction.has_value() || options.total || options.engineering ||
+                          options.json);
   texts_.resize(header.columns.size());
   if (options.correction) bankColumns_ = bankColumns(options.purchase).size();
 }
@@ -44,9 +46,11 @@ void RowRunner::writeHeader(CsvWriter& csv) const {
   for (int c : header_.carried) csv.field(header_.columns[static_cast<std::size_t>(c)].name);
   for (const char* name : options_.engineering ? kEngineeringNames : kNames) csv.field(name);
   if (options_.correction)
-    for (const char* name : bankColumns(options_.purchase, options_.engineering)) csv.field(name);
-  csv.field("status");
-  csv.field("message");
+    for (const BankColumn column : bankColumns(options_.purchase))
+      csv.field(options_.engineering ? kBankEngineeringNames[static_cast<std::size_t>(column)]
+                                     : keyOf(column));
+  csv.field(kStatusKey);
+  csv.field(kMessageKey);
   csv.endRecord();
 }
 
@@ -125,7 +129,7 @@ void RowRunner::writeTotal(CsvWriter& csv) {
     const bool typed = field == Field::P || field == Field::Q ||
                        (withVoltage && field == (t.singlePhase ? Field::V : Field::U));
     if (typed && v && outcome == HeadlessWindow::Outcome::Ok)
-      csv.field(formatNumber(*v * scale(field), separator_));
+      csv.field(formatNumber(*v * scale(field), separator_), *v * scale(field));
     else
       quantityField(csv, field);
   }
@@ -280,10 +284,11 @@ double RowRunner::scale(Field f) const {
 void RowRunner::quantityField(CsvWriter& csv, Field f) {
   if (scale(f) != 1)
     if (const std::optional<double> v = window_.value(f)) {
-      csv.field(formatNumber(*v * scale(f), separator_));
+      csv.field(formatNumber(*v * scale(f), separator_), *v * scale(f));
       return;
     }
-  csv.field(window_.shown(f));
+  // JSON gives the value behind the text.
+  csv.field(window_.shown(f), csv.json() ? window_.value(f) : std::nullopt);
 }
 
 void RowRunner::writeCarried(const CsvReader& reader, CsvWriter& csv) const {
@@ -320,20 +325,10 @@ void RowRunner::writeBank(CsvWriter& csv, bool ok, bool singlePhase, std::string
     for (std::size_t c = 0; c < bankColumns_; ++c) csv.field("");
     return;
   }
-  const double power = options_.engineering ? 1e-3 : 1;       // var, VA or k
-  const double capacitance = options_.engineering ? 1e6 : 1;  // F or µF
-  const auto number = [&](const std::optional<double>& v, double scale = 1) {
-    csv.field(v ? formatNumber(*v * scale, separator_) : std::string());
-  };
-  number(bank.Qc, power);
-  number(bank.C, capacitance);
-  number(bank.Cstar, capacitance);
-  number(bank.Cdelta, capacitance);
-  if (options_.purchase.step) number(bank.Qstep, power);
-  if (options_.purchase.ratedVoltage) number(bank.Qrated, power);
-  number(bank.kAfter);
-  number(bank.Safter, power);
-  number(bank.Iafter);
+  for (const BankColumn column : bankColumns(options_.purchase)) {
+    const std::optional<double> v = bankValue(bank, column, options_.engineering);
+    csv.field(v ? formatNumber(*v, separator_) : std::string(), v);
+  }
 }
 
 }  // namespace ampelora::loadlist

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "headless/json_writer.h"
+
 namespace ampelora::cli {
 namespace {
 

@@ -182,8 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"a\r\nb\"," + kPQ + "\nx," + kPQRow + "\n"},
         LineEndCase{"json_stays_lf", "P,Q\r\n3000,4000\r\n",
                     "{\"line\":2,\"regime\":\"tri\",\"P\":3000,\"Q\":4000,\"S\":5000,"
-                    "\"phi\":53.130102,\"k\":0.6,\"sin\":0.8,\"tan\":1.3333333,\"status\":"
-                    "\"ok\",\"message\":\"\"}\n",
+                    "\"phi\":53.13010235415599,\"k\":0.6,\"sin\":0.8,\"tan\":1.3333333333333333,"
+                    "\"status\":\"ok\",\"message\":\"\"}\n",
                     true}),
     [](const auto& test) { return std::string(test.param.name); });
 
@@ -354,6 +354,8 @@ TEST(Bank, SteppedAndRatedColumns) {
             "0.00083818134,0.00027939378,55000,50979.223,0.95901771,104273.36,150.50563,ok,\n");
 }
 
+// The numbers are the values behind the window's 8-digit texts, as exact as the command
+// line's JSON.
 TEST(Spreadsheet, JsonLinesGiveAnObjectARow) {
   BatchOptions options;
   options.json = true;
@@ -362,15 +364,17 @@ TEST(Spreadsheet, JsonLinesGiveAnObjectARow) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
             "{\"line\":2,\"regime\":\"tri\",\"Repère\":\"M1\",\"P\":3000,\"Q\":4000,\"S\":5000,"
-            "\"phi\":53.130102,\"k\":0.6,\"sin\":0.8,\"tan\":1.3333333,\"status\":\"ok\","
+            "\"phi\":53.13010235415599,\"k\":0.6,\"sin\":0.8,\"tan\":1.3333333333333333,"
+            "\"status\":\"ok\","
             "\"message\":\"\"}\n"
             "{\"line\":4,\"regime\":\"tri\",\"Repère\":\"M2\",\"P\":0,\"Q\":0,\"status\":"
             "\"refused\",\"message\":\"P et Q doivent être différents de 0 !\"}\n"
             "{\"line\":5,\"regime\":\"tri\",\"Repère\":\"M3\",\"P\":\"x\",\"Q\":1,\"status\":"
             "\"error\",\"message\":\"ligne 5, colonne « P » : 'x' n'est pas une valeur en virgule "
             "flottante correcte.\"}\n"
-            "{\"Repère\":\"Total\",\"P\":3000,\"Q\":4000,\"S\":5000,\"phi\":53.130102,\"k\":0.6,"
-            "\"sin\":0.8,\"tan\":1.3333333,\"status\":\"total\",\"message\":\"1 ligne(s) ok, 2 "
+            "{\"Repère\":\"Total\",\"P\":3000,\"Q\":4000,\"S\":5000,\"phi\":53.13010235415599,"
+            "\"k\":0.6,\"sin\":0.8,\"tan\":1.3333333333333333,\"status\":\"total\",\"message\":\"1 "
+            "ligne(s) ok, 2 "
             "ligne(s) non ok laissée(s) de côté (la première : ligne 4), ks = 1 ; I non calculé : "
             "la ligne 2 ne donne pas la tension\"}\n");
 }
