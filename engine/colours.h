@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace ampelora {
 
@@ -22,5 +23,18 @@ inline constexpr Rgb kWhite{255, 255, 255};
 // A light blue-grey, the usual inactive caption text colour.
 inline constexpr Rgb kFormColour{0xD8, 0xE4, 0xF8};
 inline constexpr Rgb kAddressColour{128, 0, 128};
+
+// "#RRGGBB", as the page's style sheet and its window state give a colour. Written by
+// hand: the page's first state then needs no printf, whose code the page would otherwise
+// compile before showing it.
+inline std::string hexColour(Rgb c) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text = "#";
+  for (const unsigned channel : {unsigned{c.r}, unsigned{c.g}, unsigned{c.b}}) {
+    text += kDigits[(channel >> 4) & 0xF];
+    text += kDigits[channel & 0xF];
+  }
+  return text;
+}
 
 }  // namespace ampelora

@@ -35,9 +35,7 @@ class JsonWriter {
   // as it is but for the separator; a text that is not one, as a string.
   JsonWriter& numberText(std::string_view text);
   // null for none.
-  JsonWriter& number(std::optional<double> value) {
-    return value ? number(*value) : null();
-  }
+  JsonWriter& number(std::optional<double> value) { return value ? number(*value) : null(); }
   JsonWriter& integer(long long value) {
     separate();
     out_ += std::to_string(value);

@@ -9,7 +9,7 @@
 
 #include "cli/options.h"
 #include "cli/single.h"
-#include "headless/json_text.h"
+#include "headless/json_writer.h"
 #include "loadlist/list_run.h"
 #include "loadlist/quantities.h"
 #include "loadlist/system_error.h"
@@ -90,9 +90,13 @@ const char* ampelora_single(const char* arguments, int separator) {
   } else {
     result = runSingle(parsed.options, static_cast<char>(separator));
   }
-  reply = "{\"status\":" + std::to_string(result.status) +
-          ",\"output\":" + ampelora::jsonString(result.output) +
-          ",\"error\":" + ampelora::jsonString(result.error) + "}";
+  reply = ampelora::JsonWriter()
+              .beginObject()
+              .member("status", result.status)
+              .member("output", result.output)
+              .member("error", result.error)
+              .endObject()
+              .take();
   return reply.c_str();
 }
 

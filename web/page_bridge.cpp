@@ -13,13 +13,11 @@
 
 #include "engine/control_table.h"
 #include "headless/headless_window.h"
-#include "headless/json_text.h"
-#include "web/json_colour.h"
+#include "headless/json_writer.h"
 
 namespace {
 
 using namespace ampelora;
-using json::colour;
 
 HeadlessWindow& pageWindow() {
   static HeadlessWindow w = [] {
@@ -31,88 +29,53 @@ HeadlessWindow& pageWindow() {
   return w;
 }
 
-// A JSON number of a value; null for none or for one that JSON cannot hold.
-std::string number(std::optional<double> value) {
-  if (!value || !std::isfinite(*value)) return "null";
-  char text[32];
-  std::snprintf(text, sizeof text, "%.17g", *value);
-  return text;
-}
-
-// The state's JSON is appended piece by piece to one string, with no temporary strings:
-// the function stays small, and the page compiles it quickly when it first shows the
-// window. Member names are the controls' object names and fixed keys: plain identifiers,
-// written as they are.
-void member(std::string& out, std::string_view name) {
-  if (out.back() != '{') out += ',';
-  out += '"';
-  out += name;
-  out += "\":";
-}
-
-void member(std::string& out, std::string_view name, bool value) {
-  member(out, name);
-  out += value ? "true" : "false";
-}
-
-void textMember(std::string& out, std::string_view name, std::string_view text) {
-  member(out, name);
-  out += jsonString(text);
-}
-
-void colourMember(std::string& out, std::string_view name, Rgb c) {
-  member(out, name);
-  out += colour(c);
-}
-
+// The state's JSON, written into one string. Member names are the controls' object
+// names and fixed keys.
 std::string stateJson(const HeadlessWindow& w) {
-  std::string out;
-  out.reserve(4096);
-  out += "{\"fields\":{";
+  JsonWriter json;
+  json.reserve(4096);
+  json.beginObject().key("fields").beginObject();
   for (Field f : kAllFields) {
     const HeadlessWindow::FieldState& s = w.field(f);
-    member(out, objectName(f));
-    out += '{';
-    textMember(out, "text", s.text);
-    member(out, "readOnly", s.readOnly);
-    member(out, "enabled", s.enabled);
-    member(out, "visible", s.visible);
-    colourMember(out, "background", s.background);
-    colourMember(out, "foreground", s.foreground);
-    member(out, "value");
-    out += number(w.value(f));
-    out += '}';
+    json.key(objectName(f))
+        .beginObject()
+        .member("text", s.text)
+        .member("readOnly", s.readOnly)
+        .member("enabled", s.enabled)
+        .member("visible", s.visible)
+        .member("background", hexColour(s.background))
+        .member("foreground", hexColour(s.foreground))
+        .key("value")
+        .number(w.value(f))
+        .endObject();
   }
-  out += "},\"groups\":{";
+  json.endObject().key("groups").beginObject();
   for (int g = 0; g < kGroupCount; ++g) {
     const auto group = static_cast<Group>(g);
-    member(out, objectName(group), w.enabled(group));
+    json.member(objectName(group), w.enabled(group));
   }
-  out += "},\"radios\":{";
+  json.endObject().key("radios").beginObject();
   for (int r = 0; r < kRadioCount; ++r) {
     const HeadlessWindow::RadioState& s = w.radio(static_cast<Radio>(r));
-    member(out, objectName(static_cast<Radio>(r)));
-    out += '{';
-    member(out, "checked", s.checked);
-    member(out, "enabled", s.enabled);
-    member(out, "visible", s.visible);
-    out += '}';
+    json.key(objectName(static_cast<Radio>(r)))
+        .beginObject()
+        .member("checked", s.checked)
+        .member("enabled", s.enabled)
+        .member("visible", s.visible)
+        .endObject();
   }
-  out += "},\"items\":{";
+  json.endObject().key("items").beginObject();
   for (int i = 0; i < kItemCount; ++i) {
     const auto item = static_cast<Item>(i);
-    member(out, objectName(item), w.checked(item));
+    json.member(objectName(item), w.checked(item));
   }
-  out += "},\"boxes\":[";
-  for (const ShownBox& box : w.boxes()) {
-    if (out.back() != '[') out += ',';
-    out += '{';
-    textMember(out, "kind", box.kind == ShownBox::Message ? "message" : "error");
-    textMember(out, "text", box.text);
-    out += '}';
-  }
-  out += "]}";
-  return out;
+  json.endObject().key("boxes").beginArray();
+  for (const ShownBox& box : w.boxes())
+    json.beginObject()
+        .member("kind", box.kind == ShownBox::Message ? "message" : "error")
+        .member("text", box.text)
+        .endObject();
+  return json.endArray().endObject().take();
 }
 
 template <class Control, std::size_t N>

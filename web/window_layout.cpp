@@ -9,17 +9,12 @@
 #include "build_info.h"
 #include "engine/colours.h"
 #include "engine/control_table.h"
-#include "headless/json_text.h"
-#include "web/json_colour.h"
+#include "headless/json_writer.h"
 
 namespace {
 
 using namespace ampelora;
-using json::colour;
 namespace table = ampelora::controls;
-
-// `"key":` for an object's member.
-std::string key(std::string_view name) { return jsonString(name) + ':'; }
 
 // The application title, which the boxes show: the program file's name (ampelora.js)
 // without extension, its first character unchanged and the others in lower case.
@@ -42,57 +37,57 @@ const char* kindName(table::Kind k) {
 }
 
 std::string layoutJson() {
-  std::string out = "{";
-  out += key("window") + jsonString(table::kWindowName);
-  out += ',' + key("client") + jsonString(table::kClientName);
-  out += ',' + key("width") + std::to_string(table::kClientWidth);
-  out += ',' + key("height") + std::to_string(table::kClientHeight);
-  out += ',' + key("title") + jsonString(std::string(table::kTitlePrefix) + build_info::kVersion);
-  out += ',' + key("boxTitle") + jsonString(kApplicationTitle);
-  out += ',' + key("fonts") + '{' + key("window") + std::to_string(table::kWindowFontPixels) + ',' +
-         key("field") + std::to_string(table::kFieldFontPixels) + ',' + key("address") +
-         std::to_string(table::kAddressFontPixels) + '}';
-  out += ',' + key("colours") + '{' + key("form") + colour(kFormColour) + ',' + key("address") +
-         colour(kAddressColour) + '}';
-  out += ',' + key("address") + jsonString(table::kWebAddressName);
-  out += ',' + key("menuBar") + jsonString(table::kMenuBarName);
-  out += ',' + key("menus") + '[';
+  JsonWriter json;
+  json.beginObject()
+      .member("window", table::kWindowName)
+      .member("client", table::kClientName)
+      .member("width", table::kClientWidth)
+      .member("height", table::kClientHeight)
+      .member("title", std::string(table::kTitlePrefix) + build_info::kVersion)
+      .member("boxTitle", kApplicationTitle);
+  json.key("fonts")
+      .beginObject()
+      .member("window", table::kWindowFontPixels)
+      .member("field", table::kFieldFontPixels)
+      .member("address", table::kAddressFontPixels)
+      .endObject();
+  json.key("colours")
+      .beginObject()
+      .member("form", hexColour(kFormColour))
+      .member("address", hexColour(kAddressColour))
+      .endObject();
+  json.member("address", table::kWebAddressName).member("menuBar", table::kMenuBarName);
+  json.key("menus").beginArray();
   for (const table::MenuRow& menu : table::kMenus) {
-    if (out.back() != '[') out += ',';
-    out += '{' + key("name") + jsonString(menu.name) + ',' + key("caption") +
-           jsonString(menu.caption) + ',' + key("items") + '[';
+    json.beginObject().member("name", menu.name).member("caption", menu.caption);
+    json.key("items").beginArray();
     for (int i = static_cast<int>(menu.first); i <= static_cast<int>(menu.last); ++i) {
       const auto item = static_cast<Item>(i);
-      if (out.back() != '[') out += ',';
-      out += '{' + key("name") + jsonString(objectName(item)) + ',' + key("caption") +
-             jsonString(table::caption(item)) + '}';
+      json.beginObject()
+          .member("name", objectName(item))
+          .member("caption", table::caption(item))
+          .endObject();
     }
-    out += "]}";
+    json.endArray().endObject();
   }
-  out += ']';
-  out += ',' + key("controls") + '[';
-  for (const table::ControlRow& row : table::kControls) {
-    if (out.back() != '[') out += ',';
-    out += '{' + key("kind") + jsonString(kindName(row.kind)) + ',' + key("name") +
-           jsonString(row.name) + ',' + key("parent") + jsonString(row.parent) + ',' + key("left") +
-           std::to_string(row.left) + ',' + key("top") + std::to_string(row.top) + ',' +
-           key("width") + std::to_string(row.width) + ',' + key("height") +
-           std::to_string(row.height) + ',' + key("caption") + jsonString(row.caption) + '}';
-  }
-  out += ']';
-  out += ',' + key("fields") + '[';
-  for (Field f : kAllFields) {
-    if (out.back() != '[') out += ',';
-    out += jsonString(objectName(f));
-  }
-  out += ']';
-  out += ',' + key("fieldCaptions") + '{';
-  for (const table::FieldCaption& c : table::kFieldCaptions) {
-    if (out.back() != '{') out += ',';
-    out += key(objectName(c.field)) + jsonString(c.caption);
-  }
-  out += "}}";
-  return out;
+  json.endArray().key("controls").beginArray();
+  for (const table::ControlRow& row : table::kControls)
+    json.beginObject()
+        .member("kind", kindName(row.kind))
+        .member("name", row.name)
+        .member("parent", row.parent)
+        .member("left", row.left)
+        .member("top", row.top)
+        .member("width", row.width)
+        .member("height", row.height)
+        .member("caption", row.caption)
+        .endObject();
+  json.endArray().key("fields").beginArray();
+  for (Field f : kAllFields) json.string(objectName(f));
+  json.endArray().key("fieldCaptions").beginObject();
+  for (const table::FieldCaption& c : table::kFieldCaptions)
+    json.member(objectName(c.field), c.caption);
+  return json.endObject().endObject().take();
 }
 
 }  // namespace

@@ -14,13 +14,12 @@
 #include <string>
 #include <string_view>
 
-#include "headless/json_text.h"
+#include "headless/json_writer.h"
 #include "scenarios/scenario_parser.h"
 
 namespace {
 
 using namespace ampelora::scenarios;
-using ampelora::jsonString;
 
 std::string_view verbName(Verb verb) {
   switch (verb) {
@@ -62,23 +61,24 @@ std::string value(const Statement& s) {
 int main() {
   const std::string content(std::istreambuf_iterator<char>(std::cin), {});
   for (const Line& line : parseScenario(content)) {
-    std::string out = "{\"line\":" + std::to_string(line.number);
+    ampelora::JsonWriter out;
+    out.beginObject().member("line", line.number);
     if (!line.statement) {
-      out += ",\"error\":" + jsonString(line.error);
+      out.member("error", line.error);
     } else {
       const Statement& s = *line.statement;
-      out += ",\"verb\":" + jsonString(verbName(s.verb));
-      if (!s.name.empty()) out += ",\"name\":" + jsonString(s.name);
+      out.member("verb", verbName(s.verb));
+      if (!s.name.empty()) out.member("name", s.name);
       if (s.verb == Verb::kExpectProperty) {
-        out += ",\"property\":" + jsonString(propertyName(s.property));
-        if (s.property != Property::kCaption) out += ",\"value\":" + jsonString(value(s));
+        out.member("property", propertyName(s.property));
+        if (s.property != Property::kCaption) out.member("value", value(s));
       }
       const bool hasText = s.verb == Verb::kType || s.verb == Verb::kExpectText ||
                            s.verb == Verb::kExpectMessage || s.verb == Verb::kExpectError ||
                            (s.verb == Verb::kExpectProperty && s.property == Property::kCaption);
-      if (hasText) out += ",\"text\":" + jsonString(s.text);
+      if (hasText) out.member("text", s.text);
     }
-    std::cout << out << "}\n";
+    std::cout << out.endObject().text() << "\n";
   }
   return std::cout.good() ? 0 : 1;
 }
