@@ -89,12 +89,19 @@ function inspect(name, property) {
   if (e instanceof HTMLInputElement && (e.type === 'radio' || e.type === 'checkbox')) checked = e.checked;
   else if (isItem) checked = e.getAttribute('aria-checked') === 'true';
   else if (e instanceof HTMLButtonElement || isMenu) checked = e.getAttribute('aria-pressed') === 'true';
-  const captionElement = document.getElementById(name + '-caption');
+  // A control's caption is its own: its caption element (a legend, a label, a title), or
+  // else the text it shows when it holds no other control. A group box without a legend
+  // (the client area) has an empty caption, not the text of the controls inside it.
+  const captionElement =
+    document.getElementById(name + '-caption') ??
+    (e instanceof HTMLFieldSetElement ? e.querySelector(':scope > legend') : null);
   // Fields and lists show a value, the menu bar its menus: none has a caption of its own.
-  const hasCaption =
-    captionElement !== null ||
-    !(e instanceof HTMLInputElement || e instanceof HTMLSelectElement ||
-      e instanceof HTMLTextAreaElement || role === 'menubar');
+  const showsValue =
+    e instanceof HTMLInputElement || e instanceof HTMLSelectElement ||
+    e instanceof HTMLTextAreaElement || role === 'menubar';
+  let caption = null;
+  if (captionElement !== null) caption = captionElement.textContent;
+  else if (!showsValue) caption = e.querySelector('[id]') === null ? e.textContent : '';
   return {
     kind,
     readonly: isField ? e.readOnly : null,
@@ -106,7 +113,7 @@ function inspect(name, property) {
     // A menu item is an entry of its menu, without colours of its own.
     background: isItem ? null : (background ?? '#FFFFFF'),
     foreground: isItem ? null : (rgb(style.color) ?? '#000000'),
-    caption: hasCaption ? (captionElement ?? e).textContent : null,
+    caption,
   };
 }
 

@@ -9,6 +9,11 @@ import { settle } from './browser.mjs';
 // (a tab, a line feed, a letter with an accent) is inserted as text, as an input
 // method would.
 const typeable = /^[\x20-\x7e]$/;
+// Texts longer than this are pasted: inserted at once, as one input event, as a person
+// pastes a long text rather than typing it (the scenario format allows either). Each
+// key typed is an input event the page handles in full; tens of thousands of them take
+// minutes.
+const longestTyped = 200;
 
 // The centre of an element's box in the viewport, scrolled into view first; null when
 // it has no box (not rendered).
@@ -99,7 +104,9 @@ export class UserInput {
   }
 
   // Clicks into the field and, if it then has the keyboard focus, selects all with the
-  // keyboard and types the text (an empty text deletes the selection).
+  // keyboard and types the text, or pastes it when it is long (an empty text deletes the
+  // selection). Either way the browser edits the field, so that a read-only one keeps
+  // its text.
   async type(field, text) {
     if (!(await this.click(field))) return;
     if (!(await field.evaluate((e) => e === document.activeElement))) return;
@@ -109,6 +116,9 @@ export class UserInput {
     await keyboard.up('Control');
     if (text === '') {
       await keyboard.press('Delete');
+    } else if (text.length > longestTyped) {
+      // The text as an input method or a paste inserts it: one edit, one input event.
+      await keyboard.sendCharacter(text);
     } else {
       for (const c of text) {
         if (typeable.test(c)) await keyboard.type(c);
