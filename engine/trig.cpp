@@ -7,6 +7,8 @@
 #include <limits>
 #include <utility>
 
+#include "trig_paths.h"
+
 namespace ampelora::fp {
 namespace {
 
@@ -436,5 +438,77 @@ double arcCosine(double x) {
   const bool obtuse = x < 0;
   return angleOf(cofactor(a), DD{a, 0}, [obtuse](DD b) { return obtuse ? kPi - b : b; });
 }
+
+// The two evaluations the functions above choose between, both taken: the functions'
+// steps repeated, with the same reduction (its cache included). Repeated rather than
+// shared, so that the functions compile as they did without these (shared steps changed
+// the compiler's inlining of the fast paths); the test of the paths checks that each
+// function returns the double its two evaluations give.
+namespace paths {
+namespace {
+
+Value value(DD a) { return {a.hi, a.lo}; }
+
+Evaluations evaluations(DD fast, double fastError, DD full) {
+  Evaluations e{value(fast), fastError, false, 0, value(full)};
+  e.certain = roundsSafely(fast, fastError, e.rounded);
+  return e;
+}
+
+// sinOrCos's.
+Evaluations sinOrCosEvaluations(const Reduction& reduced, bool cosineOf) {
+  const DD y = reduced.r.y;
+  return cosineOf ? evaluations(cosOfNear(reduced.n), kCosFastError, cosTaylor(y))
+                  : evaluations(sinFast(reduced.n, y), kSinFastError, sinTaylor(y));
+}
+
+// angleOf's.
+template <class Transform>
+Evaluations angleEvaluations(DD num, DD den, Transform transform) {
+  const bool inverted = num.hi > den.hi;
+  if (inverted) std::swap(num, den);
+  const auto finish = [&](DD a) { return transform(inverted ? kPiOver2 - a : a); };
+  return evaluations(finish(arcTangentFast(num, den)), kArcTangentFastError,
+                     finish(arcTangentOf(num / den)));
+}
+
+}  // namespace
+
+Evaluations evaluate(Function f, double x) {
+  const double a = std::fabs(x);
+  switch (f) {
+    case Function::sine: {
+      const Reduction& reduced = reduction(x);
+      return sinOrCosEvaluations(reduced, reduced.r.quadrant % 2 == 1);
+    }
+    case Function::cosine: {
+      const Reduction& reduced = reduction(x);
+      return sinOrCosEvaluations(reduced, reduced.r.quadrant % 2 == 0);
+    }
+    case Function::tangent: {
+      const Reduction& reduced = reduction(x);
+      const Reduced& r = reduced.r;
+      const bool even = r.quadrant % 2 == 0;
+      const DD sFast = sinFast(reduced.n, r.y);
+      const DD cFast = cosOfNear(reduced.n);
+      const DD s = sinTaylor(r.y);
+      const DD c = cosTaylor(r.y);
+      return evaluations(even ? divideFast(sFast, cFast) : -divideFast(cFast, sFast), kTanFastError,
+                         even ? s / c : -(c / s));
+    }
+    case Function::arcSine:
+      return angleEvaluations(DD{a, 0}, cofactor(a), [](DD b) { return b; });
+    case Function::arcCosine: {
+      const bool obtuse = x < 0;
+      return angleEvaluations(cofactor(a), DD{a, 0},
+                              [obtuse](DD b) { return obtuse ? kPi - b : b; });
+    }
+    case Function::arcTangent:
+      return angleEvaluations(DD{a, 0}, DD{1, 0}, [](DD b) { return b; });
+  }
+  return {};
+}
+
+}  // namespace paths
 
 }  // namespace ampelora::fp
