@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/fp.h"
+
 namespace ampelora {
 
 Bank correction(const Load& load, const CorrectionTarget& target, const Purchase& purchase) {
@@ -61,7 +63,11 @@ Bank correction(const Load& load, const CorrectionTarget& target, const Purchase
     installed = *bank.Qstep / scale;
   }
 
-  const double s = std::hypot(load.P, load.Q - installed);
+  // The apparent power once corrected: the root of the squares taken in the extended
+  // format, where they cannot overflow, as the solvers take it; the native and the
+  // WebAssembly builds then agree to the bit, which the C libraries' hypot do not.
+  const double d = load.Q - installed;
+  const double s = static_cast<double>(fp::sqrtWide(fp::Wide{load.P} * load.P + fp::Wide{d} * d));
   if (s > 0 && std::isfinite(s)) {
     bank.kAfter = load.P / s;
     bank.Safter = s;
