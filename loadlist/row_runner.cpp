@@ -148,8 +148,7 @@ std::string RowRunner::at(std::size_t column) const {
 bool RowRunner::calculateRow(const CsvReader& reader, CsvWriter& csv) {
   // An open quote first: it took the rest of the input into the record.
   if (reader.unterminatedQuote()) return rowError(reader, csv, at() + " : guillemet non fermé");
-  if (reader.tooLong())
-    return rowError(reader, csv, at() + " : ligne trop longue (plus d'un Mio)");
+  if (reader.tooLong()) return rowError(reader, csv, at() + " : ligne trop longue (plus d'un Mio)");
   const std::size_t columns = header_.columns.size();
   bool ragged = reader.count() < columns;
   for (std::size_t c = columns; c < reader.count() && !ragged; ++c)
