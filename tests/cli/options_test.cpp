@@ -157,7 +157,12 @@ INSTANTIATE_TEST_SUITE_P(
         NamedError{{"--ks", "0.8", "--csv", "-"}, "--ks ne sert qu'avec --total"},
         NamedError{{"--total", "--ks", "1.5", "--csv", "-"},
                    "--ks attend un facteur de simultanéité 0 < K <= 1, pas « 1.5 »"},
-        NamedError{{"--total", "P=1", "Q=1"}, "--total ne sert qu'avec --csv"}));
+        NamedError{{"--total", "P=1", "Q=1"}, "--total ne sert qu'avec --csv"},
+        // Factors are plain numbers: a prefix is junk there.
+        NamedError{{"--total", "--ks", "0,9m", "--csv", "-"},
+                   "--ks attend un facteur de simultanéité 0 < K <= 1, pas « 0,9m »"},
+        NamedError{{"--target-k", "0,9m", "P=1", "Q=1"},
+                   "--target-k attend un facteur de puissance 0 < K <= 1, pas « 0,9m »"}));
 
 }  // namespace
 }  // namespace ampelora::cli
