@@ -9,8 +9,8 @@
 //     line end, LF, CRLF or CR, after every record and nowhere else outside quotes;
 //     every record has the header's field count, and every ok row's numbers are finite
 //     (no nan, inf);
-//   - standard error holds no control character but line ends, and escaped output none
-//     but the delimiter and line ends;
+//   - standard error holds no control character (C0, DEL, C1) but line ends, and
+//     escaped output none but the delimiter and line ends;
 //   - JSON Lines are one object a line, without raw control characters.
 #include <sys/mman.h>
 #include <unistd.h>
@@ -142,6 +142,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char c : errors)
     if ((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7F)
       fail("a raw control character on standard error", errors);
+  for (std::size_t i = 0; i + 1 < errors.size(); ++i)  // U+0080 to U+009F
+    if (errors[i] == '\xC2' && static_cast<unsigned char>(errors[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(errors[i + 1]) <= 0x9F)
+      fail("a raw C1 control character on standard error", errors);
   if (status == 2) {
     if (!output.empty()) fail("output after a header error", output);
     return 0;

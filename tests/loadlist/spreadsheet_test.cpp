@@ -444,6 +444,30 @@ TEST(Robustness, BinaryDataAndEscapesNeverReachTheTerminalRaw) {
       << escapes.out;
 }
 
+// C1 controls reach a terminal too: as UTF-8, and as the bytes of a Windows-1252 file
+// that the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D, read as U+0081...).
+TEST(Robustness, C1ControlsAreEscapedOnATerminal) {
+  BatchOptions options;
+  options.escapeControls = true;
+  const BatchRun utf8 = batch("L,P,Q\n\u009B2J,\u009B31m,2\n", options);
+  EXPECT_EQ(utf8.out,
+            "L,P,Q,S,phi,k,sin,tan,I,V,U,status,message\n"
+            "\\x9B2J,\\x9B31m,2,,,,,,,,,error,\"ligne 2, colonne « P » : '\\x9B31m' n'est pas "
+            "une valeur en virgule flottante correcte.\"\n");
+  // Written back in Windows-1252: « and » as the bytes AB and BB.
+  const BatchRun cp1252 = batch("L;P;Q\r\n\x81\xE9\x9D;\x8Dx;2\r\n", options);
+  EXPECT_EQ(cp1252.out,
+            "L;P;Q;S;phi;k;sin;tan;I;V;U;status;message\r\n"
+            "\\x81\xE9\\x9D;\\x8Dx;2;;;;;;;;;error;ligne 2, colonne \xAB P \xBB : '\\x8Dx' n'est "
+            "pas une valeur en virgule flottante correcte.\r\n");
+  // Not on a terminal, the text is the input's.
+  options.escapeControls = false;
+  const BatchRun raw = batch("L,P,Q\n\xC2\x9B,1,2\n", options);
+  EXPECT_TRUE(
+      raw.out.ends_with("\n\xC2\x9B,1,2,2.236068,63.434949,0.4472136,0.89442719,2,,,,ok,\n"))
+      << raw.out;
+}
+
 TEST(Robustness, AFailedWriteStopsTheBatch) {
   std::string csv = "P,Q\n";
   for (int i = 0; i < 300000; ++i) csv += "1000,2000\n";
