@@ -5,6 +5,7 @@
 // JSON Lines) and the reader's buffer size, small enough that records, quotes, line breaks and
 // multi-byte characters straddle its refills. After the batch:
 //   - the exit status is 0, 1 or 2, and 2 leaves standard output empty;
+//   - the output begins with a byte order mark only when the input begins with it;
 //   - the output is RFC 4180 (quotes only around whole fields, doubled inside) with one
 //     line end, LF, CRLF or CR, after every record and nowhere else outside quotes;
 //     every record has the header's field count, and every ok row's numbers are finite
@@ -180,6 +181,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
   }
+  // The output begins with a byte order mark only when the input does, the same one:
+  // bytes that look like another would make it read back in another encoding.
+  for (const std::string_view mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"})
+    if (output.starts_with(mark) && !csv.starts_with(mark))
+      fail("the output begins with a byte order mark that the input has not", output);
   // UTF-16 output is checked through its text only where it is ASCII-compatible.
   if (output.starts_with("\xFF\xFE") || output.starts_with("\xFE\xFF")) return 0;
   if (output.empty()) fail("no header written", errors);
