@@ -5,10 +5,15 @@
 #include <cmath>
 
 #include "engine/numtext.h"
+#include "loadlist/printable.h"
 #include "loadlist/value_text.h"
 
 namespace ampelora::cli {
 namespace {
+
+// An argument or an option's value as a usage error quotes it: whole, with its control
+// characters escaped, so that an argument cannot drive the terminal the error goes to.
+std::string shown(std::string_view text) { return printable(text, std::string::npos); }
 
 // A number of an option, with either decimal separator and digit groups.
 std::optional<double> optionNumber(std::string_view text) { return plainNumber(text); }
@@ -122,7 +127,7 @@ ParsedArguments parseArguments(std::span<char* const> arguments) {
         else if (*v == "si")
           o.engineering = false;
         else
-          error = "--units attend eng ou si, pas « " + std::string(*v) + " »";
+          error = "--units attend eng ou si, pas « " + shown(*v) + " »";
       }
     } else if (arg == "--total") {
       if (flag()) o.total = true;
@@ -130,8 +135,7 @@ ParsedArguments parseArguments(std::span<char* const> arguments) {
       if (const auto v = optionValue()) {
         const std::optional<double> k = optionNumber(*v);
         if (!k || !(*k > 0 && *k <= 1))
-          error =
-              "--ks attend un facteur de simultanéité 0 < K <= 1, pas « " + std::string(*v) + " »";
+          error = "--ks attend un facteur de simultanéité 0 < K <= 1, pas « " + shown(*v) + " »";
         else
           ks = *k;
       }
@@ -140,16 +144,16 @@ ParsedArguments parseArguments(std::span<char* const> arguments) {
         std::string problem;
         step = optionQuantity(Field::Q, *v, problem);
         if (!step)
-          error = "--step attend une puissance réactive positive (5kvar), pas « " +
-                  std::string(*v) + " »" + (problem.empty() ? "" : " : " + problem);
+          error = "--step attend une puissance réactive positive (5kvar), pas « " + shown(*v) +
+                  " »" + (problem.empty() ? "" : " : " + problem);
       }
     } else if (arg == "--rated-voltage") {
       if (const auto v = optionValue()) {
         std::string problem;
         rated = optionQuantity(Field::U, *v, problem);
         if (!rated)
-          error = "--rated-voltage attend une tension positive (440V), pas « " + std::string(*v) +
-                  " »" + (problem.empty() ? "" : " : " + problem);
+          error = "--rated-voltage attend une tension positive (440V), pas « " + shown(*v) + " »" +
+                  (problem.empty() ? "" : " : " + problem);
       }
     } else if (arg == "--csv") {
       if (const auto v = optionValue()) {
@@ -160,8 +164,7 @@ ParsedArguments parseArguments(std::span<char* const> arguments) {
       if (const auto v = optionValue()) {
         const std::optional<double> k = optionNumber(*v);
         if (!k || !(*k > 0 && *k <= 1))
-          error = "--target-k attend un facteur de puissance 0 < K <= 1, pas « " + std::string(*v) +
-                  " »";
+          error = "--target-k attend un facteur de puissance 0 < K <= 1, pas « " + shown(*v) + " »";
         else
           o.correction = CorrectionTarget{*k, 50};
       }
@@ -170,23 +173,23 @@ ParsedArguments parseArguments(std::span<char* const> arguments) {
         frequency = optionNumber(*v);
         if (!frequency || !(*frequency > 0) || !std::isfinite(*frequency))
           error = std::string(arg) + " attend une fréquence en Hz supérieure à 0, pas « " +
-                  std::string(*v) + " »";
+                  shown(*v) + " »";
       }
     } else if (arg.starts_with("-") && arg.find('=') == std::string_view::npos) {
-      error = "option inconnue : " + std::string(arg);
+      error = "option inconnue : " + shown(arg);
     } else {
       const std::size_t eq = arg.find('=');
       if (eq == std::string_view::npos) {
-        error = "argument « " + std::string(arg) + " » : NOM=VALEUR attendu";
+        error = "argument « " + shown(arg) + " » : NOM=VALEUR attendu";
         break;
       }
       const std::string_view name = arg.substr(0, eq);
       const std::optional<Field> f = fieldNamed(name);
       if (!f) {
-        error = "argument « " + std::string(arg) + " » : " + std::string(name) +
-                " n'est pas une grandeur (" + allNames() + ")";
+        error = "argument « " + shown(arg) + " » : " + shown(name) + " n'est pas une grandeur (" +
+                allNames() + ")";
       } else if (names & bit(*f)) {
-        error = "argument « " + std::string(arg) + " » : " + std::string(name) + " donné deux fois";
+        error = "argument « " + shown(arg) + " » : " + shown(name) + " donné deux fois";
       } else {
         names |= bit(*f);
         o.values.push_back({*f, arg.substr(eq + 1)});

@@ -83,6 +83,7 @@ bool Output::flush() {
       errno_ = errno;
     }
     used_ = 0;
+    written_ = true;
   }
   if (ok_ && std::fflush(out_) != 0) {
     ok_ = false;
@@ -91,10 +92,51 @@ bool Output::flush() {
   return ok_;
 }
 
+namespace {
+
+// The text, written in `encoding`, begins with the bytes of a byte order mark: UTF-8's
+// EF BB BF, or UTF-16's FF FE or FE FF ("ÿþ", "þÿ" and "ï»¿" in Windows-1252, U+FEFF
+// in UTF-8).
+bool startsLikeByteOrderMark(std::string_view text, Encoding encoding) {
+  std::string bytes;  // the first three, written as Output::flush() writes them
+  if (encoding == Encoding::Utf8) bytes = text.substr(0, 3);
+  for (std::size_t i = 0; i < text.size() && bytes.size() < 3;) {
+    const int length = utf8Length(text.substr(i));
+    const char32_t c = length > 0 ? decodeUtf8(text.substr(i), length) : U'?';
+    i += length > 0 ? static_cast<std::size_t>(length) : 1;
+    if (encoding == Encoding::Windows1252) {
+      const int b = toWindows1252(c);
+      bytes += static_cast<char>(b >= 0 ? b : '?');
+    } else {
+      const char16_t unit = c >= 0x10000 ? static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10))
+                                         : static_cast<char16_t>(c);
+      const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+      bytes += encoding == Encoding::Utf16LE ? low : high;
+      bytes += encoding == Encoding::Utf16LE ? high : low;
+    }
+  }
+  const std::string_view start = bytes;
+  return start.starts_with("\xEF\xBB\xBF") || start.starts_with("\xFF\xFE") ||
+         start.starts_with("\xFE\xFF");
+}
+
+}  // namespace
+
 void CsvWriter::csvField(std::string_view text) {
   if (escape_) {
     escaped_ = printable(text, std::string::npos);
     text = escaped_;
+  }
+  // The output's first bytes read as a byte order mark when they are one: a reader
+  // (this program's own) would take "ÿþ" of a Windows-1252 file for UTF-16's mark, and
+  // U+FEFF of a UTF-8 file without a mark for UTF-8's, and drop or misread it. A first
+  // field that would begin so goes in quotes, which an RFC 4180 reader takes off: the
+  // same text in the same encoding, where a mark of the output's own would claim an
+  // encoding it may not be in, and any change to the text would not read back.
+  bool quote = false;
+  if (!begun_) [[unlikely]] {
+    begun_ = true;
+    quote = out_.empty() && startsLikeByteOrderMark(text, out_.encoding());
   }
   // The delimiter, then the text as it is unless it holds a character that needs
   // quotes; then quoted, with its quotes doubled.
@@ -104,7 +146,7 @@ void CsvWriter::csvField(std::string_view text) {
   first_ = false;
   std::size_t plain = 0;
   while (plain < text.size() && !quoted_[static_cast<unsigned char>(text[plain])]) ++plain;
-  if (plain == text.size()) {
+  if (plain == text.size() && !quote) {
     if (!text.empty()) std::memcpy(p, text.data(), text.size());  // an empty view's may be null
     p += text.size();
   } else {

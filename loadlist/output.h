@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Buffered output to a stream, and the CSV writer on top of it (RFC 4180: CRLF after
 // each record unless told another line end, a field quoted when it holds the delimiter,
-// a quote or a line break).
+// a quote or a line break, or when it starts the output with bytes that a reader would
+// take for a byte order mark).
 #pragma once
 
 #include <array>
@@ -43,16 +44,20 @@ class Output {
   bool ok() const { return ok_; }
   // The errno of the failed write.
   int error() const { return errno_; }
+  // Nothing written yet, not even a byte order mark.
+  bool empty() const { return used_ == 0 && !written_; }
 
   // The text goes out in this encoding (it is written here in UTF-8); characters that
   // Windows-1252 lacks become '?'.
   void setEncoding(Encoding encoding) { encoding_ = encoding; }
+  Encoding encoding() const { return encoding_; }
 
  private:
   std::FILE* out_;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
   bool ok_ = true;
+  bool written_ = false;  // some bytes went to the stream
   int errno_ = 0;
   Encoding encoding_ = Encoding::Utf8;
   std::string encoded_;
@@ -102,6 +107,7 @@ class CsvWriter {
   char delimiter_;
   std::array<bool, 256> quoted_{};  // the characters that put a field in quotes
   bool first_ = true;
+  bool begun_ = false;  // a field has been written
   bool escape_ = false;
   std::string escaped_;
   std::string_view lineEnd_ = "\r\n";

@@ -109,16 +109,19 @@ void shifted(const Number& n, int power, char separator, std::string& out) {
   out.append(n.exponent);
 }
 
-// A number possibly followed by a prefix: the number's parts and the prefix's power.
-bool parsePrefixed(std::string_view t, Number& n, int& power) {
+// A number possibly followed by a prefix: the number's parts, the prefix's power and
+// its text ("" without one).
+bool parsePrefixed(std::string_view t, Number& n, int& power, std::string_view* prefix = nullptr) {
   if (parseNumber(t, n)) {
     power = 0;
+    if (prefix != nullptr) *prefix = {};
     return true;
   }
   for (const Prefix& p : kPrefixes) {
     if (t.size() > p.text.size() && t.ends_with(p.text) &&
         parseNumber(t.substr(0, t.size() - p.text.size()), n)) {
       power = p.power;
+      if (prefix != nullptr) *prefix = p.text;
       return true;
     }
   }
@@ -289,7 +292,17 @@ FieldText toFieldText(Field f, std::string_view original, char separator, std::s
   Number n;
   int power = 0;
   std::string_view number = value;  // the value without its unit
-  bool found = parsePrefixed(value, n, power);
+  std::string_view prefix;
+  bool found = parsePrefixed(value, n, power, &prefix);
+  if (found && !prefix.empty() && unitOf(f)[0] == '\0') {
+    // k, sin and tan are plain numbers: a prefix is a unit they do not have, not a
+    // scale ("0,8m" is a typing slip, not 0,0008).
+    out.clear();
+    FieldText t;
+    t.ok = false;
+    t.unknownUnit = std::string(prefix);
+    return t;
+  }
   bool plain = found && power == 0;  // no prefix, no unit
   if (!found) {
     for (const Unit& unit : kUnitTexts) {

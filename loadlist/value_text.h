@@ -34,8 +34,9 @@ int unitPower(Field f, std::string_view unit, FieldText& problem);
 //    prefix moves the decimal point in the text, so "0,4k" becomes "400" exactly;
 //  - the separator of the number, '.' or ',', becomes the window's;
 //  - anything else is typed as it is, for the window's reading rule to judge.
-// A unit that belongs to another quantity ("15kVA" for P, any unit for k, sin, tan), or
-// that no quantity has ("15KW"), is refused: ok is false and `out` is left empty.
+// A unit that belongs to another quantity ("15kVA" for P, any unit for k, sin, tan), a
+// prefix on k, sin or tan ("0,8m"), or a unit that no quantity has ("15KW"), is refused:
+// ok is false and `out` is left empty.
 // Blanks, no-break spaces and narrow no-break spaces between digits are digit groups
 // and go ("15 000" is 15000). A plain number, without prefix or unit, is taken in
 // 10^defaultPower of the unit (the unit of its column's header).

@@ -127,7 +127,7 @@ TEST(Options, ReadTheBankAsBoughtTheTotalAndAnyFrequency) {
 
 struct NamedError {
   std::vector<std::string> args;
-  const char* error;
+  std::string error;
 };
 
 class ArgumentErrors : public ::testing::TestWithParam<NamedError> {};
@@ -157,7 +157,49 @@ INSTANTIATE_TEST_SUITE_P(
         NamedError{{"--ks", "0.8", "--csv", "-"}, "--ks ne sert qu'avec --total"},
         NamedError{{"--total", "--ks", "1.5", "--csv", "-"},
                    "--ks attend un facteur de simultanéité 0 < K <= 1, pas « 1.5 »"},
-        NamedError{{"--total", "P=1", "Q=1"}, "--total ne sert qu'avec --csv"}));
+        NamedError{{"--total", "P=1", "Q=1"}, "--total ne sert qu'avec --csv"},
+        // Factors are plain numbers: a prefix is junk there.
+        NamedError{{"--total", "--ks", "0,9m", "--csv", "-"},
+                   "--ks attend un facteur de simultanéité 0 < K <= 1, pas « 0,9m »"},
+        NamedError{{"--target-k", "0,9m", "P=1", "Q=1"},
+                   "--target-k attend un facteur de puissance 0 < K <= 1, pas « 0,9m »"}));
+
+// An argument quoted in a usage error goes to a terminal: its control characters (C0,
+// DEL, C1 as UTF-8 or as a lone byte) escaped, the rest whole.
+INSTANTIATE_TEST_SUITE_P(
+    ControlCharacters, ArgumentErrors,
+    ::testing::Values(
+        NamedError{{"X\x1b]0;t\a=1"},
+                   "argument « X\\x1B]0;t\\x07=1 » : X\\x1B]0;t\\x07 n'est pas une grandeur (P Q S "
+                   "phi k sin tan I V U)"},
+        NamedError{{"\x1b[2J"}, "argument « \\x1B[2J » : NOM=VALEUR attendu"},
+        NamedError{{"P=1", "P=\x7f"}, "argument « P=\\x7F » : P donné deux fois"},
+        NamedError{{"--\x1b[2J"}, "option inconnue : --\\x1B[2J"},
+        NamedError{{"-\xc2\x9b"
+                    "31m"},
+                   "option inconnue : -\\x9B31m"},
+        NamedError{{"--units", "e\x9bng", "P=1", "Q=1"},
+                   "--units attend eng ou si, pas « e\\x9Bng »"},
+        NamedError{{"--total", "--ks",
+                    "\x1b"
+                    "1",
+                    "--csv", "-"},
+                   "--ks attend un facteur de simultanéité 0 < K <= 1, pas « \\x1B1 »"},
+        NamedError{{"--target-k=0.9\a", "P=1", "Q=1"},
+                   "--target-k attend un facteur de puissance 0 < K <= 1, pas « 0.9\\x07 »"},
+        NamedError{{"--target-k", "0.9", "--step", "5\xc2\x85kvar", "P=1", "Q=1"},
+                   "--step attend une puissance réactive positive (5kvar), pas « 5\\x85kvar » : "
+                   "unité « \\x85kvar » inconnue pour Q (kvar ?)"},
+        NamedError{{"--target-k", "0.9", "--rated-voltage", "\x1b[31m", "P=1", "Q=1"},
+                   "--rated-voltage attend une tension positive (440V), pas « \\x1B[31m »"},
+        NamedError{{"--target-k", "0.9", "--f",
+                    "5\x1b"
+                    "0",
+                    "P=1", "Q=1"},
+                   "--f attend une fréquence en Hz supérieure à 0, pas « 5\\x1B0 »"},
+        // Quoted whole, however long, as before.
+        NamedError{{std::string(100, 'x')},
+                   "argument « " + std::string(100, 'x') + " » : NOM=VALEUR attendu"}));
 
 }  // namespace
 }  // namespace ampelora::cli

@@ -70,6 +70,20 @@ run Q=9kVar P=1
 [ "$(head -n 1 "$work/err")" = "ampelora-calc: argument « Q=9kVar » : unité « kVar » inconnue pour Q (kvar ?)" ] ||
   fail "unknown unit: $err"
 
+# An argument's control characters (C0, DEL, C1 as UTF-8 or as a lone byte) are escaped
+# in the usage error, never written to the terminal as they are.
+for arg in $'X\e]0;t\a=1' $'\e[2J' $'--\e[2J' $'-\xc2\x9b2J' $'P=1\x9b'; do
+  run "$arg" Q=1
+  [ "$status" -eq 2 ] || fail "control characters in an argument: status $status"
+  # No byte of the messages' own text is 0x9B.
+  if LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f\x9b]' "$work/err"; then
+    fail "control characters of « $(printf %q "$arg") » written raw: $(od -c "$work/err" | head -n 4)"
+  fi
+done
+run --units $'\e]0;t\a'
+[ "$(head -n 1 "$work/err")" = 'ampelora-calc: --units attend eng ou si, pas « \x1B]0;t\x07 »' ] ||
+  fail "control characters in an option's value: $err"
+
 # A quote left open in the header: one short line, at once, whatever follows.
 {
   printf 'P,"Q\n'

@@ -156,6 +156,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "correcte."},
         StatusCase{{"P=1e500", "Q=1"}, 1, "Débordement en virgule flottante."},
         StatusCase{{"P=15kVA", "Q=1"}, 2, "argument « P=15kVA » : l'unité VA ne convient pas à P"},
+        // A prefix on a plain number is a unit it does not have, not a scale.
+        StatusCase{{"k=5e-3m", "P=1kW", "U=400"},
+                   2,
+                   "argument « k=5e-3m » : unité « m » inconnue pour k (k est sans unité)"},
+        StatusCase{{"Q=1", "sin=0,6k"},
+                   2,
+                   "argument « sin=0,6k » : unité « k » inconnue pour sin (sin est sans unité)"},
         StatusCase{{"P=1.5", "Q=2kvar"}, 0, ""}));
 
 }  // namespace

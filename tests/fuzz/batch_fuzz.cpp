@@ -5,12 +5,13 @@
 // JSON Lines) and the reader's buffer size, small enough that records, quotes, line breaks and
 // multi-byte characters straddle its refills. After the batch:
 //   - the exit status is 0, 1 or 2, and 2 leaves standard output empty;
+//   - the output begins with a byte order mark only when the input begins with it;
 //   - the output is RFC 4180 (quotes only around whole fields, doubled inside) with one
 //     line end, LF, CRLF or CR, after every record and nowhere else outside quotes;
 //     every record has the header's field count, and every ok row's numbers are finite
 //     (no nan, inf);
-//   - standard error holds no control character but line ends, and escaped output none
-//     but the delimiter and line ends;
+//   - standard error holds no control character (C0, DEL, C1) but line ends, and
+//     escaped output none but the delimiter and line ends;
 //   - JSON Lines are one object a line, without raw control characters.
 #include <sys/mman.h>
 #include <unistd.h>
@@ -142,6 +143,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char c : errors)
     if ((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7F)
       fail("a raw control character on standard error", errors);
+  for (std::size_t i = 0; i + 1 < errors.size(); ++i)  // U+0080 to U+009F
+    if (errors[i] == '\xC2' && static_cast<unsigned char>(errors[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(errors[i + 1]) <= 0x9F)
+      fail("a raw C1 control character on standard error", errors);
   if (status == 2) {
     if (!output.empty()) fail("output after a header error", output);
     return 0;
@@ -176,6 +181,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
   }
+  // The output begins with a byte order mark only when the input does, the same one:
+  // bytes that look like another would make it read back in another encoding.
+  for (const std::string_view mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"})
+    if (output.starts_with(mark) && !csv.starts_with(mark))
+      fail("the output begins with a byte order mark that the input has not", output);
   // UTF-16 output is checked through its text only where it is ASCII-compatible.
   if (output.starts_with("\xFF\xFE") || output.starts_with("\xFE\xFF")) return 0;
   if (output.empty()) fail("no header written", errors);

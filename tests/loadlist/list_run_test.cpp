@@ -57,6 +57,21 @@ TEST(Batch, BadRowsAreRowErrorsWithTheirLineAndTheBatchGoesOn) {
       "1.5,1.125,1.875,36.869898,0.8,0.6,0.75,0.0027063294,230.94011,400,ok,\n");
 }
 
+TEST(Batch, APrefixOnAPlainNumberIsARowErrorNamingItsCell) {
+  const BatchRun r = batch("P;k;sin;ku\n1000;0,8m;;\n1000;;0,6k;\n1000;0,8;;0,9m\n1000;0,8;;0,9\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(
+      r.out,
+      "P;Q;S;phi;k;sin;tan;I;V;U;status;message\n"
+      ";;;;;;;;;;error;ligne 2, colonne « k » : unité « m » inconnue pour k (k est sans "
+      "unité)\n"
+      ";;;;;;;;;;error;ligne 3, colonne « sin » : unité « k » inconnue pour sin (sin est sans "
+      "unité)\n"
+      ";;;;;;;;;;error;ligne 4, colonne « ku » : ku attend un facteur 0 < ku <= 1, pas « 0,9m "
+      "»\n"
+      "1000;750;1250;36,869898;0,8;0,6;0,75;;;;ok;\n");
+}
+
 TEST(Batch, AQuoteLeftOpenIsReportedOnItsLine) {
   const BatchRun r = batch("P,Q\n1,2\n\"3,4\n5,6\n");
   EXPECT_EQ(r.status, 1);
@@ -105,8 +120,8 @@ TEST_P(HeaderErrors, ExitWithTwoAndNoOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Headers, HeaderErrors,
                          ::testing::Values("", "\n\n", "P,X\n", "P,P,Q\n", "P,Q,regime,regime\n",
-                                           "P\n1\n", "P (kVA),Q\n", "Q,k (V)\n", "X,Y\n1,2\n",
-                                           "P,Q,ku,KU\n"));
+                                           "P\n1\n", "P (kVA),Q\n", "Q,k (V)\n", "P,k (m)\n",
+                                           "X,Y\n1,2\n", "P,Q,ku,KU\n"));
 
 TEST(Batch, TheRegimeOptionAppliesToRowsWithoutTheirOwn) {
   BatchOptions options;

@@ -187,6 +187,61 @@ INSTANTIATE_TEST_SUITE_P(
                     true}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// An output reads back as the same text: it never begins with the bytes of a byte order
+// mark it does not have ("ÿþ" in Windows-1252 is UTF-16's FF FE, U+FEFF in UTF-8 without
+// a mark is UTF-8's), which would change its encoding or its first cell; a first field
+// that would goes in quotes.
+struct MarkCase {
+  const char* name;
+  std::string csv;
+  Encoding encoding;
+  bool byteOrderMark;  // the output's own
+  std::string cell;    // the output's first cell, as read back
+  bool quoted;         // the output starts with a quote
+};
+
+class LookalikeMarks : public ::testing::TestWithParam<MarkCase> {};
+
+TEST_P(LookalikeMarks, AreQuotedSoThatTheOutputReadsBack) {
+  const MarkCase& c = GetParam();
+  const BatchRun r = batch(c.csv);
+  ASSERT_EQ(r.status, 0) << r.err << r.out;
+  EXPECT_EQ(r.out.starts_with('"'), c.quoted) << r.out;
+
+  std::FILE* in = fmemopen(const_cast<char*>(r.out.data()), r.out.size(), "rb");
+  CsvReader reader(in);
+  ASSERT_TRUE(reader.next());
+  EXPECT_EQ(reader.field(0), c.cell);
+  EXPECT_EQ(reader.encoding(), c.encoding);
+  EXPECT_EQ(reader.byteOrderMark(), c.byteOrderMark);
+  std::fclose(in);
+
+  // Read again, the output's header comes back byte for byte.
+  const BatchRun again = batch(r.out);
+  EXPECT_EQ(again.err, "");
+  EXPECT_EQ(again.out.substr(0, again.out.find('\n')), r.out.substr(0, r.out.find('\n')));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LookalikeMarks,
+    ::testing::Values(
+        MarkCase{"windows1252_utf16le_mark", "\"\xFF\xFERep\xE8re\";P;Q\r\nM1;3000;4000\r\n",
+                 Encoding::Windows1252, false, "\u00ff\u00feRep\u00e8re", true},
+        MarkCase{"windows1252_utf16be_mark", "P;\xFE\xFFnom;Q\r\n3000;x;4000\r\n",
+                 Encoding::Windows1252, false, "\u00fe\u00ffnom", true},
+        // (An é in the rows keeps the output from reading as UTF-8, which the same bytes
+        // would be without it.)
+        MarkCase{"windows1252_utf8_mark", "Relev\xE9\r\n\xEF\xBB\xBFnom;P;Q\r\nx\xE9;3000;4000\r\n",
+                 Encoding::Windows1252, false, "\u00ef\u00bb\u00bfnom", true},
+        MarkCase{"utf8_without_a_mark", "Relev\u00e9\n\ufeffnom,P,Q\nx,3000,4000\n", Encoding::Utf8,
+                 false, "\ufeffnom", true},
+        // With a mark of its own first, or elsewhere than first, the text is as it was.
+        MarkCase{"utf8_with_its_mark", "\ufeff\ufeffnom,P,Q\nx,3000,4000\n", Encoding::Utf8, true,
+                 "\ufeffnom", false},
+        MarkCase{"windows1252_not_first", "nom;\xFF\xFEx;P;Q\r\na;b;3000;4000\r\n",
+                 Encoding::Windows1252, false, "nom", false}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 TEST(Spreadsheet, TabSeparatedFilesTakeTheLocalesSeparator) {
   BatchOptions options;
   options.localeSeparator = ',';
@@ -446,6 +501,30 @@ TEST(Robustness, BinaryDataAndEscapesNeverReachTheTerminalRaw) {
   EXPECT_EQ(escapes.err.find('\x1b'), std::string::npos) << escapes.err;
   EXPECT_NE(escapes.out.find("colonne « P » : '\\x1B[31m' n'est pas"), std::string::npos)
       << escapes.out;
+}
+
+// C1 controls reach a terminal too: as UTF-8, and as the bytes of a Windows-1252 file
+// that the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D, read as U+0081...).
+TEST(Robustness, C1ControlsAreEscapedOnATerminal) {
+  BatchOptions options;
+  options.escapeControls = true;
+  const BatchRun utf8 = batch("L,P,Q\n\u009B2J,\u009B31m,2\n", options);
+  EXPECT_EQ(utf8.out,
+            "L,P,Q,S,phi,k,sin,tan,I,V,U,status,message\n"
+            "\\x9B2J,\\x9B31m,2,,,,,,,,,error,\"ligne 2, colonne « P » : '\\x9B31m' n'est pas "
+            "une valeur en virgule flottante correcte.\"\n");
+  // Written back in Windows-1252: « and » as the bytes AB and BB.
+  const BatchRun cp1252 = batch("L;P;Q\r\n\x81\xE9\x9D;\x8Dx;2\r\n", options);
+  EXPECT_EQ(cp1252.out,
+            "L;P;Q;S;phi;k;sin;tan;I;V;U;status;message\r\n"
+            "\\x81\xE9\\x9D;\\x8Dx;2;;;;;;;;;error;ligne 2, colonne \xAB P \xBB : '\\x8Dx' n'est "
+            "pas une valeur en virgule flottante correcte.\r\n");
+  // Not on a terminal, the text is the input's.
+  options.escapeControls = false;
+  const BatchRun raw = batch("L,P,Q\n\xC2\x9B,1,2\n", options);
+  EXPECT_TRUE(
+      raw.out.ends_with("\n\xC2\x9B,1,2,2.236068,63.434949,0.4472136,0.89442719,2,,,,ok,\n"))
+      << raw.out;
 }
 
 TEST(Robustness, AFailedWriteStopsTheBatch) {

@@ -115,6 +115,28 @@ INSTANTIATE_TEST_SUITE_P(
                       UnknownCase{K, "0.8pu", "unité « pu » inconnue pour k (k est sans unité)"},
                       UnknownCase{S, "3 zorglub", "unité « zorglub » inconnue pour S"}));
 
+// k, sin and tan are plain numbers: a prefix is no scale for them but a unit they lack.
+INSTANTIATE_TEST_SUITE_P(
+    PrefixesOnPlainNumbers, UnknownUnits,
+    ::testing::Values(
+        UnknownCase{K, "5e-3m", "unité « m » inconnue pour k (k est sans unité)"},
+        UnknownCase{K, "0,8 m", "unité « m » inconnue pour k (k est sans unité)"},
+        UnknownCase{K, "0.8\u00b5", "unité « \u00b5 » inconnue pour k (k est sans unité)"},
+        UnknownCase{SIN, "0,6k", "unité « k » inconnue pour sin (sin est sans unité)"},
+        UnknownCase{SIN, "0.5\u03bc", "unité « \u03bc » inconnue pour sin (sin est sans unité)"},
+        UnknownCase{TAN, "1u", "unité « u » inconnue pour tan (tan est sans unité)"},
+        UnknownCase{TAN, "2G", "unité « G » inconnue pour tan (tan est sans unité)"},
+        UnknownCase{TAN, "1 500M", "unité « M » inconnue pour tan (tan est sans unité)"}));
+
+// The factors of options and of the ku column: a plain number, nothing after it.
+TEST(PlainNumber, TakesEitherSeparatorAndDigitGroupsAndRefusesPrefixes) {
+  EXPECT_EQ(plainNumber("0,9"), 0.9);
+  EXPECT_EQ(plainNumber("0.9"), 0.9);
+  EXPECT_EQ(plainNumber("12 500"), 12500);
+  for (const char* junk : {"0,9m", "0,9k", "0.9\u00b5", "1M", "0,9 m", "x", "", " "})
+    EXPECT_EQ(plainNumber(junk), std::nullopt) << junk;
+}
+
 // Digit groups (blank, no-break space, narrow no-break space) go; a header's unit
 // scales a plain number, and the cell's own prefix or unit wins over it.
 struct GroupCase {
