@@ -7,8 +7,8 @@
 
 #include <string>
 
+#include "calculator/dispatch.h"
 #include "config/handlers.h"
-#include "engine/dispatch.h"
 #include "tests/support/calculation_rows.h"
 #include "tests/support/recording_window.h"
 

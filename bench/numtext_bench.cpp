@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/numtext.h"
+#include "numbers/numtext.h"
 
 namespace ampelora::bench {
 namespace {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/numtext.h"
 #include "loadlist/printable.h"
 #include "loadlist/value_text.h"
+#include "numbers/numtext.h"
 
 namespace ampelora::cli {
 namespace {

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/window.h"
 #include "headless/correction.h"
 #include "loadlist/list_run.h"
 #include "loadlist/quantities.h"
+#include "window/window.h"
 
 namespace ampelora::cli {
 

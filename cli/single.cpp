@@ -5,14 +5,14 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/failure.h"
-#include "engine/numtext.h"
-#include "engine/portable_std.h"
+#include "calculator/failure.h"
 #include "headless/json_writer.h"
 #include "loadlist/output_columns.h"
 #include "loadlist/printable.h"
 #include "loadlist/quantities.h"
 #include "loadlist/value_text.h"
+#include "numbers/numtext.h"
+#include "numbers/portable_std.h"
 
 namespace ampelora::cli {
 namespace {

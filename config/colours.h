@@ -3,7 +3,7 @@
 // the user fills, output (red on white) for all others.
 #pragma once
 
-#include "engine/window.h"
+#include "window/window.h"
 
 namespace ampelora {
 

@@ -3,7 +3,7 @@
 // radio button (run when it becomes the checked one) and of a menu item.
 #pragma once
 
-#include "engine/window.h"
+#include "window/window.h"
 
 namespace ampelora {
 

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "engine/window.h"
+#include "window/window.h"
 
 namespace ampelora {
 

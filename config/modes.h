@@ -2,7 +2,7 @@
 // The power-factor input mode, the regime and the voltage input mode.
 #pragma once
 
-#include "engine/window.h"
+#include "window/window.h"
 
 namespace ampelora {
 

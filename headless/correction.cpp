@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/fp.h"
+#include "numbers/fp.h"
 
 namespace ampelora {
 

@@ -4,12 +4,12 @@
 #include <limits>
 #include <stdexcept>
 
+#include "calculator/dispatch.h"
 #include "config/configuration.h"
 #include "config/handlers.h"
 #include "config/input_forms.h"
-#include "engine/control_table.h"
-#include "engine/dispatch.h"
-#include "engine/numtext.h"
+#include "numbers/numtext.h"
+#include "window/control_table.h"
 
 namespace ampelora {
 namespace {

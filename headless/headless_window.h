@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/dispatch.h"
-#include "engine/store.h"
-#include "engine/window.h"
+#include "calculator/dispatch.h"
+#include "calculator/store.h"
+#include "window/window.h"
 
 namespace ampelora {
 

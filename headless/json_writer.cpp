@@ -5,7 +5,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "engine/portable_std.h"
+#include "numbers/portable_std.h"
 
 namespace ampelora {
 namespace {

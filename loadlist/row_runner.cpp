@@ -4,10 +4,10 @@
 #include <array>
 #include <cmath>
 
+#include "calculator/failure.h"
 #include "cell_text.h"
-#include "engine/failure.h"
-#include "engine/numtext.h"
-#include "engine/portable_std.h"
+#include "numbers/numtext.h"
+#include "numbers/portable_std.h"
 #include "output_columns.h"
 #include "printable.h"
 #include "value_text.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "engine/numtext.h"
+#include "numbers/numtext.h"
 #include "printable.h"
 #include "quantities.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/window.h"
+#include "window/window.h"
 
 namespace ampelora::loadlist {
 

@@ -7,7 +7,7 @@
 #include <QFont>
 #include <QPalette>
 
-#include "engine/colours.h"
+#include "window/colours.h"
 
 class QWidget;
 

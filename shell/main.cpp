@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "build_info.h"
-#include "engine/failure.h"
+#include "calculator/failure.h"
 #include "shell/classic_style.h"
 #include "shell/command_line.h"
 #include "shell/main_window.h"

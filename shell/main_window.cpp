@@ -17,16 +17,16 @@
 #include <exception>
 
 #include "build_info.h"
+#include "calculator/dispatch.h"
+#include "calculator/failure.h"
 #include "classic_style.h"
 #include "config/configuration.h"
 #include "config/handlers.h"
-#include "engine/control_table.h"
-#include "engine/dispatch.h"
-#include "engine/failure.h"
 #include "group_box.h"
 #include "look.h"
 #include "message_boxes.h"
 #include "push_button.h"
+#include "window/control_table.h"
 
 using namespace ampelora;
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/store.h"
+#include "calculator/store.h"
 #include "look.h"
 #include "widget_window.h"
 

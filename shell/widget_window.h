@@ -6,7 +6,7 @@
 #include <array>
 #include <functional>
 
-#include "engine/window.h"
+#include "window/window.h"
 
 class QAction;
 class QGroupBox;

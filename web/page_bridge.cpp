@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/control_table.h"
 #include "headless/headless_window.h"
 #include "headless/json_writer.h"
+#include "window/control_table.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "build_info.h"
-#include "engine/colours.h"
-#include "engine/control_table.h"
 #include "headless/json_writer.h"
+#include "window/colours.h"
+#include "window/control_table.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "calculator/dispatch.h"
 #include "config/handlers.h"
-#include "engine/dispatch.h"
-#include "engine/numtext.h"
+#include "numbers/numtext.h"
 #include "tests/support/calculation_rows.h"
 #include "tests/support/recording_window.h"
 

@@ -25,9 +25,9 @@
 #include <string_view>
 #include <vector>
 
+#include "calculator/dispatch.h"
 #include "config/handlers.h"
-#include "engine/dispatch.h"
-#include "engine/numtext.h"
+#include "numbers/numtext.h"
 #include "support/recording_window.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/numtext.h"
+#include "numbers/numtext.h"
 #include "support/number_text.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/numtext.h"
+#include "numbers/numtext.h"
 
 namespace {
 

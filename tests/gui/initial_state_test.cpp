@@ -4,9 +4,9 @@
 #include <QtTest>
 
 #include "config/handlers.h"
-#include "engine/window.h"
 #include "headless/headless_window.h"
 #include "support/window_fixture.h"
+#include "window/window.h"
 
 using namespace ampelora;
 

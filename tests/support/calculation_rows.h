@@ -9,7 +9,7 @@
 #include <array>
 #include <utility>
 
-#include "engine/window.h"
+#include "window/window.h"
 
 namespace ampelora::testing {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "config/handlers.h"
-#include "engine/control_table.h"
 #include "support/recording_window.h"
+#include "window/control_table.h"
 
 namespace ampelora::testing {
 namespace {

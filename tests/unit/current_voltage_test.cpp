@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "calculator/dispatch.h"
+#include "calculator/failure.h"
+#include "calculator/solvers.h"
 #include "config/handlers.h"
-#include "engine/dispatch.h"
-#include "engine/failure.h"
-#include "engine/solvers.h"
 #include "support/recording_window.h"
 
 namespace ampelora::testing {

@@ -23,7 +23,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/numtext.h"
+#include "numbers/numtext.h"
 
 namespace ampelora::testing {
 namespace {

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "calculator/dispatch.h"
 #include "config/handlers.h"
-#include "engine/dispatch.h"
 #include "support/recording_window.h"
 
 namespace ampelora::testing {

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/dispatch.h"
+#include "calculator/dispatch.h"
 
 #include <gtest/gtest.h>
 
+#include "calculator/failure.h"
+#include "calculator/solvers.h"
 #include "config/handlers.h"
-#include "engine/failure.h"
-#include "engine/solvers.h"
 #include "support/recording_window.h"
 
 namespace ampelora::testing {

@@ -3,7 +3,7 @@
 // the calculations use, on operands of every size and shape, gives the same value,
 // and the same double once rounded. Ties, carries into the next power of two,
 // cancellations and doubles' denormals are drawn on purpose.
-#include "engine/extended.h"
+#include "numbers/extended.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/numtext.h"
+#include "numbers/numtext.h"
 
 #include <gtest/gtest.h>
 

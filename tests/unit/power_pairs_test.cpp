@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
+#include "calculator/dispatch.h"
 #include "config/handlers.h"
-#include "engine/dispatch.h"
 #include "support/recording_window.h"
 
 namespace ampelora::testing {

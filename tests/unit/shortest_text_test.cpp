@@ -12,7 +12,7 @@
 #include <random>
 #include <string>
 
-#include "engine/portable_std.h"
+#include "numbers/portable_std.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/failure.h"
-#include "engine/solvers.h"
+#include "calculator/failure.h"
+#include "calculator/solvers.h"
 #include "power_factor_cases.h"
 
 namespace ampelora::testing {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "engine/failure.h"
-#include "engine/solvers.h"
+#include "calculator/failure.h"
+#include "calculator/solvers.h"
 #include "power_factor_cases.h"
 
 namespace ampelora::testing {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/solvers.h"
+#include "calculator/solvers.h"
 #include "power_factor_cases.h"
 
 namespace ampelora::testing {

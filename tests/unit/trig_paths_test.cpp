@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The fast evaluations of the trigonometric functions against the full ones they fall
-// back on (engine/trig_paths.h): wherever a function takes the fast evaluation's double,
+// back on (numbers/trig_paths.h): wherever a function takes the fast evaluation's double,
 // it is the double nearest the full one's value; the fast evaluation stays within its
 // error bound; and the function returns the double its evaluations give. Checked
 //   - where the rounding check decides: on arguments whose value lies near halfway
@@ -9,7 +9,7 @@
 //   - on random arguments over each function's whole range: AMPELORA_TRIG_ARGUMENTS sets
 //     how many for each function (kDefaultArguments by default), and the test prints the
 //     largest error found and how often the full evaluation ran.
-#include "engine/trig_paths.h"
+#include "numbers/trig_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/trig.h"
+#include "numbers/trig.h"
 
 namespace ampelora::testing {
 namespace {

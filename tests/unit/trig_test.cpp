@@ -3,7 +3,7 @@
 // bits: on random arguments of every size the result is the double nearest the
 // long double value, wherever that value is not so near halfway between two doubles
 // that its own error could decide. Exact values and signed zeros at the ends.
-#include "engine/trig.h"
+#include "numbers/trig.h"
 
 #include <gtest/gtest.h>
 

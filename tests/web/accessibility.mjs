@@ -27,7 +27,7 @@ before(async () => {
 after(() => browser?.close());
 
 // The window's output colours, red text on white: the design's own pair, which every
-// front end shows exactly (engine/colours.h). Their contrast, 3.99:1 at the fields'
+// front end shows exactly (window/colours.h). Their contrast, 3.99:1 at the fields'
 // 16 px, is below the 4.5:1 that WCAG asks of text that size; the audit states each
 // such field with its figures and holds every other contrast to the rule.
 const designed = (rule, node, data) =>

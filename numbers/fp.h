@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "extended.h"
-#include "failure.h"
+#include "fault.h"
 #include "trig.h"
 
 namespace ampelora::fp {

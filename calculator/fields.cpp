@@ -2,7 +2,7 @@
 #include "fields.h"
 
 #include "failure.h"
-#include "numtext.h"
+#include "numbers/numtext.h"
 
 namespace ampelora {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "fields.h"
-#include "fp.h"
+#include "numbers/fp.h"
 #include "power_factor.h"
 #include "refusals.h"
 #include "solvers.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "fields.h"
-#include "fp.h"
+#include "numbers/fp.h"
 
 namespace ampelora {
 

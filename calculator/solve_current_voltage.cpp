@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "fields.h"
-#include "fp.h"
+#include "numbers/fp.h"
 #include "refusals.h"
 #include "solvers.h"
 

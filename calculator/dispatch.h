@@ -6,7 +6,7 @@
 
 #include "failure.h"
 #include "store.h"
-#include "window.h"
+#include "window/window.h"
 
 namespace ampelora {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The power triangle from two of the three powers.
 #include "fields.h"
-#include "fp.h"
+#include "numbers/fp.h"
 #include "power_factor.h"
 #include "refusals.h"
 #include "solvers.h"

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "window.h"
+#include "window/window.h"
 
 namespace ampelora {
 

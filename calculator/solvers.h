@@ -6,7 +6,7 @@
 #pragma once
 
 #include "store.h"
-#include "window.h"
+#include "window/window.h"
 
 namespace ampelora {
 
