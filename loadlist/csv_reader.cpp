@@ -16,11 +16,13 @@ bool isControl(unsigned char c) {
   return (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || c == 0x7F;
 }
 
-// The fields of one line (no line break inside), quotes taken off, for the probe.
+// The fields of one line (no line break inside), quotes taken off, for the probe; the
+// first CsvReader::kFieldLimit of them, as a record keeps.
 std::vector<std::string> splitLine(std::string_view line, char delimiter) {
   std::vector<std::string> cells(1);
   bool quoted = false;
   for (std::size_t i = 0; i < line.size(); ++i) {
+    if (!quoted && line[i] == delimiter && cells.size() == CsvReader::kFieldLimit) break;
     const char c = line[i];
     if (quoted) {
       if (c != '"')
@@ -309,6 +311,12 @@ void CsvReader::detect() {
 }
 
 std::string& CsvReader::newField() {
+  if (count_ == kFieldLimit) {
+    // Read but not kept; its text still counts towards the record's length.
+    tooManyFields_ = true;
+    excess_.clear();
+    return excess_;
+  }
   if (count_ == fields_.size()) fields_.emplace_back();
   std::string& f = fields_[count_++];
   f.clear();
@@ -335,6 +343,7 @@ bool CsvReader::next() {
     recordBytes_ = 0;
     unterminated_ = false;
     tooLong_ = false;
+    tooManyFields_ = false;
     afterCr_ = false;
     line_ = nextLine_;
     if (pos_ == end_ && !fill()) return false;

@@ -13,6 +13,9 @@
 //  - Lines end with LF, CRLF or CR; blank lines are skipped but counted. The line end
 //    of the first record is kept (lineEnd()), for output in the input's own line ends.
 //  - A record's text is kept up to a limit; beyond it the rest is skipped (tooLong()).
+//    So are its fields beyond kFieldLimit (tooManyFields()): an empty field costs no
+//    byte of the text but a string, and a line of delimiters would otherwise take
+//    memory without bound.
 //  - Input is read as it arrives (read(2) on a descriptor): a pipe's rows are handed out
 //    without waiting for a full buffer; the wait hook runs before each read, so that
 //    the caller can flush what it has written.
@@ -30,6 +33,10 @@ enum class Encoding { Utf8, Utf16LE, Utf16BE, Windows1252 };
 
 class CsvReader {
  public:
+  // The most fields of a record kept: a spreadsheet's most columns (16 384 in Excel,
+  // column XFD, and in LibreOffice Calc), so that no real list comes near it.
+  static constexpr std::size_t kFieldLimit = 16384;
+
   explicit CsvReader(std::FILE* in, std::size_t bufferSize = 1 << 16);
 
   // Tells whether a header cell names a quantity, for choosing the delimiter.
@@ -56,6 +63,8 @@ class CsvReader {
   bool unterminatedQuote() const { return unterminated_; }
   // The last record was longer than the limit: its fields are cut.
   bool tooLong() const { return tooLong_; }
+  // The last record had more than kFieldLimit fields: only the first kFieldLimit are.
+  bool tooManyFields() const { return tooManyFields_; }
   // A read error on the stream, and its errno.
   bool failed() const { return failed_; }
   int error() const { return errno_; }
@@ -96,6 +105,7 @@ class CsvReader {
   bool abandon_ = false;
 
   std::vector<std::string> fields_;  // kept across records: their storage is reused
+  std::string excess_;               // each field beyond kFieldLimit in turn
   std::size_t count_ = 0;
   std::size_t recordBytes_ = 0;
   long line_ = 0;
@@ -103,6 +113,7 @@ class CsvReader {
   bool afterCr_ = false;  // the last character taken was a CR inside quotes
   bool unterminated_ = false;
   bool tooLong_ = false;
+  bool tooManyFields_ = false;
   char delimiter_ = ',';
   bool bom_ = false;
   std::string_view lineEnd_ = "\r\n";

@@ -31,8 +31,10 @@ bool namesAQuantity(std::string_view cell);
 struct Header {
   std::vector<Column> columns;
   int regimeColumn = -1, kuColumn = -1;
-  std::vector<int> carried;  // the columns written through, in order
-  NameSet names = 0;         // every quantity a column holds
+  // The columns written through, in order: in every output row, so no more than a
+  // record's CsvReader::kFieldLimit fields.
+  std::vector<int> carried;
+  NameSet names = 0;  // every quantity a column holds
 };
 
 // Reads the header record; on a problem returns its text.

@@ -62,10 +62,14 @@ int runBatch(std::FILE* in, std::FILE* out, std::FILE* err, const BatchOptions& 
                         allNames() + ")");
       return 2;
     }
-    if (reader.unterminatedQuote() || reader.tooLong()) {
-      report(err, "ligne " + std::to_string(reader.line()) +
-                      (reader.unterminatedQuote() ? " : guillemet non fermé"
-                                                  : " : ligne d'en-tête trop longue"));
+    static_assert(CsvReader::kFieldLimit == 16384, "the message names the limit");
+    const char* const problem = reader.unterminatedQuote() ? " : guillemet non fermé"
+                                : reader.tooLong()         ? " : ligne d'en-tête trop longue"
+                                : reader.tooManyFields()
+                                    ? " : ligne d'en-tête trop large (plus de 16 384 champs)"
+                                    : nullptr;
+    if (problem != nullptr) {
+      report(err, "ligne " + std::to_string(reader.line()) + problem);
       return 2;
     }
     bool naming = false;

@@ -55,7 +55,7 @@ void RowRunner::writeHeader(CsvWriter& csv) const {
 }
 
 bool RowRunner::blank(const CsvReader& reader) {
-  if (reader.unterminatedQuote() || reader.tooLong()) return false;
+  if (reader.unterminatedQuote() || reader.tooLong() || reader.tooManyFields()) return false;
   for (std::size_t c = 0; c < reader.count(); ++c)
     if (!trimmed(reader.field(c)).empty()) return false;
   return true;
@@ -153,6 +153,9 @@ bool RowRunner::calculateRow(const CsvReader& reader, CsvWriter& csv) {
   // An open quote first: it took the rest of the input into the record.
   if (reader.unterminatedQuote()) return rowError(reader, csv, at() + " : guillemet non fermé");
   if (reader.tooLong()) return rowError(reader, csv, at() + " : ligne trop longue (plus d'un Mio)");
+  static_assert(CsvReader::kFieldLimit == 16384, "the message names the limit");
+  if (reader.tooManyFields())
+    return rowError(reader, csv, at() + " : ligne trop large (plus de 16 384 champs)");
   const std::size_t columns = header_.columns.size();
   bool ragged = reader.count() < columns;
   for (std::size_t c = columns; c < reader.count() && !ragged; ++c)

@@ -28,6 +28,7 @@
 namespace {
 
 using namespace ampelora::loadlist;
+using ampelora::CorrectionTarget;
 
 [[noreturn]] void fail(const char* what, const std::string& text) {
   std::fprintf(stderr, "batch_fuzz: %s\n%s\n", what, text.c_str());

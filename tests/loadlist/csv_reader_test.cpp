@@ -174,6 +174,37 @@ TEST(CsvReader, ACrlfSplitByARefillCountsOnce) {
   }
 }
 
+// A record keeps its first kFieldLimit fields and no more, however many delimiters it
+// holds; the fields beyond are still read (a quoted line break among them is data), so
+// that the next record starts where it does.
+TEST(CsvReader, KeepsNoMoreFieldsThanTheLimit) {
+  const std::size_t limit = CsvReader::kFieldLimit;
+  struct Wide {
+    std::size_t delimiters;  // before "x;\"a;\nb\"": the record has two fields more
+    const char* lastKept;
+  };
+  for (const Wide w : {Wide{limit - 2, "a;\nb"}, Wide{limit - 1, "x"}, Wide{100000, ""}}) {
+    const std::string text = "P;Q\n" + std::string(w.delimiters, ';') + "x;\"a;\nb\"\n1;2\n";
+    const bool tooMany = w.delimiters + 2 > limit;
+    for (const std::size_t size : {std::size_t{7}, std::size_t{1} << 16}) {
+      std::FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+      CsvReader reader(in, size);
+      ASSERT_TRUE(reader.next());
+      ASSERT_TRUE(reader.next());
+      EXPECT_EQ(reader.tooManyFields(), tooMany) << w.delimiters;
+      ASSERT_EQ(reader.count(), tooMany ? limit : w.delimiters + 2) << w.delimiters;
+      EXPECT_EQ(reader.field(limit - 1), w.lastKept) << w.delimiters;
+      ASSERT_TRUE(reader.next());
+      EXPECT_EQ(reader.line(), 4) << w.delimiters << " with a buffer of " << size;
+      EXPECT_FALSE(reader.tooManyFields());
+      ASSERT_EQ(reader.count(), 2u);
+      EXPECT_EQ(reader.field(0), "1");
+      EXPECT_FALSE(reader.next());
+      std::fclose(in);
+    }
+  }
+}
+
 // The text handed out is UTF-8 whatever the input's encoding, including characters split
 // by a refill; a NUL stops the reading as not text.
 TEST(CsvReader, DecodesEveryEncodingAcrossRefills) {

@@ -468,6 +468,44 @@ TEST(Robustness, AnOpenQuoteInTheHeaderStopsAtOnce) {
   EXPECT_EQ(r.out, "");
 }
 
+// A record of more fields than a spreadsheet has columns: memory, time and output stay
+// bounded, as for a record of more bytes than the limit.
+TEST(Robustness, ARowOfTooManyFieldsIsARowError) {
+  const BatchRun r = batch("P;Q\r\n" + std::string(100000, ';') + "\r\n3000;4000\r\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "P;Q;S;phi;k;sin;tan;I;V;U;status;message\r\n"
+            ";;;;;;;;;;error;ligne 2 : ligne trop large (plus de 16 384 champs)\r\n"
+            "3000;4000;5000;53,130102;0,6;0,8;1,3333333;;;;ok;\r\n");
+  EXPECT_EQ(r.err, "");
+}
+
+// The header's columns are carried into every row, the empty ones between named ones
+// too: up to the field limit, beyond which the header is refused.
+TEST(Robustness, AHeaderOfTooManyFieldsIsRefused) {
+  const std::size_t limit = CsvReader::kFieldLimit;
+  const auto list = [](std::size_t delimiters, const std::string& row) {
+    std::string csv = "P" + std::string(delimiters, ';') + "Q\n";
+    for (int i = 0; i < 50; ++i) csv += row;
+    return csv;
+  };
+  BatchRun r = batch(list(20000, "x\n"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "ampelora-calc: ligne 1 : ligne d'en-tête trop large (plus de 16 384 champs)\n");
+  EXPECT_EQ(r.out, "");
+  r = batch(list(limit, "x\n"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "ampelora-calc: ligne 1 : ligne d'en-tête trop large (plus de 16 384 champs)\n");
+
+  // At the limit: P, 16 382 empty columns carried, Q.
+  r = batch(list(limit - 1, "3000" + std::string(limit - 1, ';') + "4000\n"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string expected = std::string(limit - 2, ';') + "P;Q;S;phi;k;sin;tan;I;V;U;status;message\n";
+  for (int i = 0; i < 50; ++i)
+    expected += std::string(limit - 2, ';') + "3000;4000;5000;53,130102;0,6;0,8;1,3333333;;;;ok;\n";
+  EXPECT_TRUE(r.out == expected) << r.out.size() << " bytes rather than " << expected.size();
+}
+
 TEST(Robustness, NoBankCapacitanceIsNanOrInfinite) {
   BatchOptions options;
   options.correction = CorrectionTarget{0.95, 50};
