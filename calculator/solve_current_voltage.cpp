@@ -18,7 +18,7 @@ namespace {
 // products and quotients in the extended format and is never stored.
 const Wide kSqrt3 = std::sqrt(3.0);
 
-bool singlePhase(const Window& w) { return w.checked(Item::monophas1); }
+bool singlePhase(const Window& w) { return w.checked(Item::SinglePhase); }
 
 // Reads the typed voltage, V or U after the checked radio button, and derives the
 // other one. Both buttons are tested, in that order. Refuses a voltage that is not

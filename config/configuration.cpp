@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "configuration.h"
 
-#include "colours.h"
 #include "input_forms.h"
 
 namespace ampelora {
@@ -12,47 +11,47 @@ void configure(Window& w, int position) {
   for (Group g : {Group::P, Group::Q, Group::S, Group::PHI, Group::I, Group::V})
     w.setEnabled(g, false);
 
-  for (Field f : {Field::P, Field::Q, Field::S, Field::I}) setOutputColours(w, f);
+  for (Field f : {Field::P, Field::Q, Field::S, Field::I}) setFieldColours(w, f, false);
   w.setEnabled(Field::I, false);
 
   if (!row.v) {
-    setOutputColours(w, Field::U);
-    setOutputColours(w, Field::V);
+    setFieldColours(w, Field::U, false);
+    setFieldColours(w, Field::V, false);
   }
 
-  for (const InputForm& form : kFactorForms) setOutputColours(w, form.field);
+  for (const InputForm& form : kFactorForms) setFieldColours(w, form.field, false);
 
   if (row.k) {
     for (const InputForm& mode : kFactorForms) {
       if (!w.checked(mode.radio)) continue;
       for (const InputForm& form : kFactorForms) {
         if (form.field == mode.field)
-          setInputColours(w, form.field);
+          setFieldColours(w, form.field, true);
         else
-          setOutputColours(w, form.field);
+          setFieldColours(w, form.field, false);
       }
     }
   }
 
   if (row.v) {
     if (w.checked(Radio::V)) {
-      setOutputColours(w, Field::U);
-      setInputColours(w, Field::V);
+      setFieldColours(w, Field::U, false);
+      setFieldColours(w, Field::V, true);
     }
     if (w.checked(Radio::U)) {
-      setOutputColours(w, Field::V);
-      setInputColours(w, Field::U);
+      setFieldColours(w, Field::V, false);
+      setFieldColours(w, Field::U, true);
     }
   }
 
   for (int p = 0; p < kConfigurationCount; ++p) w.setChecked(w.configurationItem(p), false);
   w.setChecked(w.configurationItem(position), true);
 
-  if (row.p) setInputColours(w, Field::P);
-  if (row.q) setInputColours(w, Field::Q);
-  if (row.s) setInputColours(w, Field::S);
+  if (row.p) setFieldColours(w, Field::P, true);
+  if (row.q) setFieldColours(w, Field::Q, true);
+  if (row.s) setFieldColours(w, Field::S, true);
   if (row.i) {
-    setInputColours(w, Field::I);
+    setFieldColours(w, Field::I, true);
     w.setEnabled(Field::I, true);
   }
 

@@ -15,8 +15,8 @@ void radioClicked(Window& w, Radio r) {
 }
 
 void menuItemClicked(Window& w, Item i) {
-  if (i == Item::monophas1) return chooseSinglePhase(w);
-  if (i == Item::triphas1) return chooseThreePhase(w);
+  if (i == Item::SinglePhase) return chooseSinglePhase(w);
+  if (i == Item::ThreePhase) return chooseThreePhase(w);
   configure(w, static_cast<int>(i));
 }
 

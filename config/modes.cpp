@@ -11,10 +11,7 @@ namespace {
 void typePowerFactorIn(Window& w, Field input) {
   for (const InputForm& form : kFactorForms) w.setText(form.field, "");
   for (const InputForm& form : kFactorForms) w.setReadOnly(form.field, form.field != input);
-  for (const InputForm& form : kFactorForms)
-    w.setForeground(form.field, form.field == input ? kBlue : kRed);
-  for (const InputForm& form : kFactorForms)
-    w.setBackground(form.field, form.field == input ? kYellow : kWhite);
+  for (const InputForm& form : kFactorForms) setFieldColours(w, form.field, form.field == input);
 }
 
 // Makes one voltage field the typed one; both are emptied.
@@ -23,10 +20,8 @@ void typeVoltageIn(Window& w, Field input, Field other) {
   w.setText(Field::U, "");
   w.setReadOnly(input, false);
   w.setReadOnly(other, true);
-  w.setForeground(other, kRed);
-  w.setForeground(input, kBlue);
-  w.setBackground(other, kWhite);
-  w.setBackground(input, kYellow);
+  setFieldColours(w, other, false);
+  setFieldColours(w, input, true);
 }
 
 // After a regime change: both voltages emptied, white backgrounds, and the yellow
@@ -34,11 +29,12 @@ void typeVoltageIn(Window& w, Field input, Field other) {
 void resetVoltageFields(Window& w) {
   w.setText(Field::V, "");
   w.setText(Field::U, "");
-  w.setBackground(Field::U, kWhite);
-  w.setBackground(Field::V, kWhite);
+  // Backgrounds only: the foregrounds stay as they were.
+  w.setBackground(Field::U, kOutputColours.background);
+  w.setBackground(Field::V, kOutputColours.background);
   if (w.enabled(Group::V)) {
-    w.setBackground(Field::V, kYellow);
-    w.setBackground(Field::U, kWhite);
+    w.setBackground(Field::V, kInputColours.background);
+    w.setBackground(Field::U, kOutputColours.background);
   }
 }
 
@@ -54,22 +50,22 @@ void setVoltageMode(Window& w, Radio form) {
 }
 
 void chooseSinglePhase(Window& w) {
-  if (w.checked(Item::monophas1)) return;
+  if (w.checked(Item::SinglePhase)) return;
   w.setEnabled(Radio::U, false);
   w.setChecked(Radio::U, false);
   w.setChecked(Radio::V, true);  // runs setVoltageMode when U was the mode
-  w.setChecked(Item::triphas1, false);
-  w.setChecked(Item::monophas1, true);
+  w.setChecked(Item::ThreePhase, false);
+  w.setChecked(Item::SinglePhase, true);
   w.setVisible(Radio::U, false);
   w.setVisible(Field::U, false);
   resetVoltageFields(w);
 }
 
 void chooseThreePhase(Window& w) {
-  if (!w.checked(Item::monophas1)) return;
+  if (!w.checked(Item::SinglePhase)) return;
   w.setEnabled(Radio::U, true);
-  w.setChecked(Item::triphas1, true);
-  w.setChecked(Item::monophas1, false);
+  w.setChecked(Item::ThreePhase, true);
+  w.setChecked(Item::SinglePhase, false);
   w.setVisible(Radio::U, true);
   w.setVisible(Field::U, true);
   resetVoltageFields(w);

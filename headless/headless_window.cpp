@@ -50,8 +50,8 @@ HeadlessWindow::HeadlessWindow() {
     state.readOnly = row.state & controls::kReadOnly;
     state.enabled = !(row.state & controls::kDisabled);
     if (row.state & controls::kInput) {
-      state.background = kYellow;
-      state.foreground = kBlue;
+      state.background = kInputColours.background;
+      state.foreground = kInputColours.foreground;
     }
   }
   for (int g = 0; g < kGroupCount; ++g)
@@ -109,8 +109,8 @@ HeadlessWindow::Outcome HeadlessWindow::calculate(const Request& request) {
   if (request.singlePhase && request.voltageForm == Radio::U)
     throw std::invalid_argument("U is not typed in single-phase");
 
-  const bool regimeChange = request.singlePhase != checked(Item::monophas1);
-  if (regimeChange) click(request.singlePhase ? Item::monophas1 : Item::triphas1);
+  const bool regimeChange = request.singlePhase != checked(Item::SinglePhase);
+  if (regimeChange) click(request.singlePhase ? Item::SinglePhase : Item::ThreePhase);
 
   const KnownQuantities k = known(request.configuration);
   const Item item = configurationItem(request.configuration);

@@ -39,8 +39,8 @@ class HeadlessWindow : public Window {
     bool readOnly = false;
     bool visible = true;
     bool enabled = true;
-    Rgb background = kWhite;
-    Rgb foreground = kRed;
+    Rgb background = kOutputColours.background;
+    Rgb foreground = kOutputColours.foreground;
   };
   struct RadioState {
     bool checked = false;

@@ -68,7 +68,8 @@ Colours coloursFor(const QPalette& desktop) {
                                                std::min(1.0f, window.lightnessF() + 0.04f)),
                               text);
   // The fields' own background, dark enough for the red of the outputs.
-  return {form, group, withContrast(base, toQColor(ampelora::kRed)), withContrast(address, form)};
+  return {form, group, withContrast(base, toQColor(ampelora::kOutputColours.foreground)),
+          withContrast(address, form)};
 }
 
 QFont sansFont(int pixels, bool bold) {

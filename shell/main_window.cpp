@@ -72,8 +72,9 @@ QWidget* createControl(const controls::ControlRow& control, QWidget* parent, con
       edit->setFont(fieldFont);
       edit->setReadOnly(control.state & controls::kReadOnly);
       const bool input = control.state & controls::kInput;
-      look::setColour(edit, QPalette::Text, look::toQColor(input ? kBlue : kRed));
-      if (input) look::setColour(edit, QPalette::Base, look::toQColor(kYellow));
+      const FieldColours& colours = input ? kInputColours : kOutputColours;
+      look::setColour(edit, QPalette::Text, look::toQColor(colours.foreground));
+      if (input) look::setColour(edit, QPalette::Base, look::toQColor(colours.background));
       return edit;
     }
     case controls::Kind::RadioButton: {
@@ -144,7 +145,7 @@ void MainWindow::buildMenu() {
       action->setCheckable(true);
       controls_.items[static_cast<std::size_t>(i)] = action;
     }
-    if (entry.first == Item::PQ1) controls_.configurationMenu = menu;
+    if (entry.first == Item::PQ) controls_.configurationMenu = menu;
   }
   for (Item i : controls::kCheckedItems)
     controls_.items[static_cast<std::size_t>(i)]->setChecked(true);

@@ -98,7 +98,7 @@ Item WidgetWindow::configurationItem(int position) const {
   const QAction* action = c_.configurationMenu->actions().at(position);
   for (std::size_t i = 0; i < c_.items.size(); ++i)
     if (c_.items[i] == action) return static_cast<Item>(i);
-  return Item::PQ1;  // not reached: every menu action is an item
+  return Item::PQ;  // not reached: every menu action is an item
 }
 
 char WidgetWindow::decimalSeparator() const {

@@ -20,6 +20,14 @@ inline constexpr Rgb kBlue{0, 0, 255};
 inline constexpr Rgb kRed{255, 0, 0};
 inline constexpr Rgb kWhite{255, 255, 255};
 
+// The two colour pairs of the quantity fields: input (blue on yellow) for the fields the
+// user fills, output (red on white) for all others.
+struct FieldColours {
+  Rgb background, foreground;
+};
+inline constexpr FieldColours kInputColours{kYellow, kBlue};
+inline constexpr FieldColours kOutputColours{kWhite, kRed};
+
 // A light blue-grey, the usual inactive caption text colour.
 inline constexpr Rgb kFormColour{0xD8, 0xE4, 0xF8};
 inline constexpr Rgb kAddressColour{128, 0, 128};

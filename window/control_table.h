@@ -104,8 +104,8 @@ struct MenuRow {
   Item first, last;
 };
 inline constexpr MenuRow kMenus[] = {
-    {"sdfgf1", "Configuration", Item::PQ1, Item::IVk1},
-    {"Rgime1", "Régime", Item::monophas1, Item::triphas1},
+    {"sdfgf1", "Configuration", Item::PQ, Item::IVk},
+    {"Rgime1", "Régime", Item::SinglePhase, Item::ThreePhase},
 };
 
 // The menu items' captions, spacing included, in item order.
@@ -123,7 +123,7 @@ inline constexpr std::array<const char*, kItemCount> kItemCaptions{
 // clang-format on
 
 // The items checked when the window opens: (P , Q) and three-phase.
-inline constexpr Item kCheckedItems[] = {Item::PQ1, Item::triphas1};
+inline constexpr Item kCheckedItems[] = {Item::PQ, Item::ThreePhase};
 
 inline constexpr const char* caption(Item i) { return kItemCaptions[static_cast<std::size_t>(i)]; }
 
@@ -155,7 +155,7 @@ static_assert(detail::allInTable(kFieldNames, Kind::Edit));
 static_assert(detail::allInTable(kGroupNames, Kind::GroupBox));
 static_assert(detail::allInTable(kRadioNames, Kind::RadioButton));
 // The menus hold every item once, in item order.
-static_assert(kMenus[0].first == Item::PQ1 &&
+static_assert(kMenus[0].first == Item::PQ &&
               static_cast<int>(kMenus[0].last) + 1 == kConfigurationCount &&
               static_cast<int>(kMenus[1].first) == kConfigurationCount &&
               static_cast<int>(kMenus[1].last) + 1 == kItemCount);

@@ -43,11 +43,11 @@ inline constexpr std::array<const char*, kRadioCount> kRadioNames{
 // value is its position; then the two "Régime" items.
 // clang-format off
 enum class Item : std::uint8_t {
-  PQ1, PS1, Pk1, QS1, Qk1, Sk1,
-  PQI1, PSI1, PkI1, QSI1, QkI1, SkI1,
-  PQV1, PSV1, PkV1, QSV1, QkI2, SkV1,
-  IVP1, IVQ1, IVk1,
-  monophas1, triphas1,
+  PQ, PS, Pk, QS, Qk, Sk,
+  PQI, PSI, PkI, QSI, QkI, SkI,
+  PQV, PSV, PkV, QSV, QkV, SkV,
+  IVP, IVQ, IVk,
+  SinglePhase, ThreePhase,
 };
 inline constexpr int kConfigurationCount = 21;
 // clang-format on
@@ -124,5 +124,13 @@ class Window {
   // The decimal separator of the current locale, read at each conversion.
   virtual char decimalSeparator() const = 0;
 };
+
+// Gives a quantity field the input or the output colour pair: the one place that sets a
+// field's colours.
+inline void setFieldColours(Window& w, Field f, bool input) {
+  const FieldColours& colours = input ? kInputColours : kOutputColours;
+  w.setBackground(f, colours.background);
+  w.setForeground(f, colours.foreground);
+}
 
 }  // namespace ampelora

@@ -40,7 +40,7 @@ struct Step {
 // input forms, the values, "Calculer".
 void byHand(RecordingWindow& w, Store& s, const Step& step) {
   w.setDecimalSeparator('.');
-  menuItemClicked(w, step.singlePhase ? Item::monophas1 : Item::triphas1);
+  menuItemClicked(w, step.singlePhase ? Item::SinglePhase : Item::ThreePhase);
   menuItemClicked(w, static_cast<Item>(step.configuration));
   const KnownQuantities k = HeadlessWindow::known(step.configuration);
   if (k.k) w.clickRadio(step.factorForm);

@@ -303,7 +303,7 @@ std::string describe(const UserWindow& w) {
   for (int p = 0; p < kConfigurationCount; ++p) {
     if (w.checked(w.configurationItem(p))) out += "  configuration " + std::to_string(p) + "\n";
   }
-  out += std::string("  regime ") + (w.checked(Item::monophas1) ? "single" : "three") +
+  out += std::string("  regime ") + (w.checked(Item::SinglePhase) ? "single" : "three") +
          "-phase, separator '" + w.decimalSeparator() + "'\n";
   static constexpr const char* kRadios[] = {"PHI", "COS", "SIN", "TAN", "V", "U"};
   out += "  checked radio buttons:";
@@ -553,7 +553,7 @@ Field typedVoltageOf(const UserWindow& w) {
       w.readOnly(Field::U) != w.checked(Radio::V)) {
     fail(w, "the voltage form is not one checked button with its one writable field");
   }
-  if (w.checked(Item::monophas1) && !w.checked(Radio::V)) fail(w, "single-phase with U typed");
+  if (w.checked(Item::SinglePhase) && !w.checked(Radio::V)) fail(w, "single-phase with U typed");
   return w.checked(Radio::V) ? Field::V : Field::U;
 }
 
@@ -566,10 +566,11 @@ void calculateAndCheck(UserWindow& w, Store& store) {
     position = p;
   }
   if (position < 0) fail(w, "no configuration checked");
-  if (w.checked(Item::monophas1) == w.checked(Item::triphas1)) fail(w, "not one regime checked");
+  if (w.checked(Item::SinglePhase) == w.checked(Item::ThreePhase))
+    fail(w, "not one regime checked");
   const Field typedFactor = typedFactorOf(w);
   const Field typedVoltage = typedVoltageOf(w);
-  const bool singlePhase = w.checked(Item::monophas1);
+  const bool singlePhase = w.checked(Item::SinglePhase);
   const Row row = rowAt(position);
 
   w.clearRecords();
@@ -794,7 +795,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         menuItemClicked(w, static_cast<Item>(in.next() % kConfigurationCount));
         break;
       case 1:
-        menuItemClicked(w, (in.next() & 1) != 0 ? Item::monophas1 : Item::triphas1);
+        menuItemClicked(w, (in.next() & 1) != 0 ? Item::SinglePhase : Item::ThreePhase);
         break;
       case 2:
         click(w, static_cast<Radio>(in.next() % 4));

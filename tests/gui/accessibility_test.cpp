@@ -321,8 +321,8 @@ class Accessibility : public QObject, ampelora::testing::WindowFixture {
     QCOMPARE(menu->activeAction()->objectName(), QStringLiteral("PS1"));
     QTest::keyClick(menu, Qt::Key_Return);
     QTRY_VERIFY(!menu->isVisible());
-    QVERIFY(window_->controls().checked(Item::PS1));
-    QVERIFY(!window_->controls().checked(Item::PQ1));
+    QVERIFY(window_->controls().checked(Item::PS));
+    QVERIFY(!window_->controls().checked(Item::PQ));
     QVERIFY(window_->controls().enabled(Group::S));
   }
 };

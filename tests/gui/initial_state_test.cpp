@@ -86,8 +86,8 @@ class InitialState : public QObject, public testing::WindowFixture {
     HeadlessWindow headless;
     Window& real = window_->controls();
     for (Window* w : {&real, static_cast<Window*>(&headless)}) {
-      menuItemClicked(*w, Item::monophas1);
-      menuItemClicked(*w, Item::SkV1);
+      menuItemClicked(*w, Item::SinglePhase);
+      menuItemClicked(*w, Item::SkV);
       w->setChecked(Radio::TAN, true);
     }
     const QStringList found = differences(real, headless);

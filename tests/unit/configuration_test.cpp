@@ -20,17 +20,17 @@ struct Row {
 };
 
 constexpr Row kRows[] = {
-    {Item::PQ1, "(P , Q)  ->  (S , k)", "PQ"},       {Item::PS1, "(P , S)  ->  (Q , k)", "PS"},
-    {Item::Pk1, "(P, k)  ->  (Q , S)", "Pk"},        {Item::QS1, "(Q , S)  ->  (P , k)", "QS"},
-    {Item::Qk1, "(Q , k)  ->  (P , S)", "Qk"},       {Item::Sk1, "(S , k)  ->  (P , Q)", "Sk"},
-    {Item::PQI1, "(P, Q , I)  -> (S, k, V)", "PQI"}, {Item::PSI1, "(P, S, I) -> (Q, k, V)", "PSI"},
-    {Item::PkI1, "(P, k, I) -> (Q, S, V)", "PkI"},   {Item::QSI1, "(Q, S, I) -> (P, k, V)", "QSI"},
-    {Item::QkI1, "(Q, k, I) -> (P, S, V)", "QkI"},   {Item::SkI1, "(S, k ,I) -> (P, Q, V)", "SkI"},
-    {Item::PQV1, "(P, Q, V) -> (S, k, I)", "PQV"},   {Item::PSV1, "(P, S, V) -> (Q, k, I)", "PSV"},
-    {Item::PkV1, "(P, k, V) -> (Q, S, I)", "PkV"},   {Item::QSV1, "(Q, S, V) -> (P, k , I)", "QSV"},
-    {Item::QkI2, "(Q, k, V) -> (P, S , I)", "QkV"},  {Item::SkV1, "(S, k, V) -> (P, Q, I)", "SkV"},
-    {Item::IVP1, "(I, V, P) -> (Q, S, k)", "IVP"},   {Item::IVQ1, "(I, V, Q) -> (P, S, k)", "IVQ"},
-    {Item::IVk1, "(I, V, k) -> (P, Q, S)", "IVk"},
+    {Item::PQ, "(P , Q)  ->  (S , k)", "PQ"},       {Item::PS, "(P , S)  ->  (Q , k)", "PS"},
+    {Item::Pk, "(P, k)  ->  (Q , S)", "Pk"},        {Item::QS, "(Q , S)  ->  (P , k)", "QS"},
+    {Item::Qk, "(Q , k)  ->  (P , S)", "Qk"},       {Item::Sk, "(S , k)  ->  (P , Q)", "Sk"},
+    {Item::PQI, "(P, Q , I)  -> (S, k, V)", "PQI"}, {Item::PSI, "(P, S, I) -> (Q, k, V)", "PSI"},
+    {Item::PkI, "(P, k, I) -> (Q, S, V)", "PkI"},   {Item::QSI, "(Q, S, I) -> (P, k, V)", "QSI"},
+    {Item::QkI, "(Q, k, I) -> (P, S, V)", "QkI"},   {Item::SkI, "(S, k ,I) -> (P, Q, V)", "SkI"},
+    {Item::PQV, "(P, Q, V) -> (S, k, I)", "PQV"},   {Item::PSV, "(P, S, V) -> (Q, k, I)", "PSV"},
+    {Item::PkV, "(P, k, V) -> (Q, S, I)", "PkV"},   {Item::QSV, "(Q, S, V) -> (P, k , I)", "QSV"},
+    {Item::QkV, "(Q, k, V) -> (P, S , I)", "QkV"},  {Item::SkV, "(S, k, V) -> (P, Q, I)", "SkV"},
+    {Item::IVP, "(I, V, P) -> (Q, S, k)", "IVP"},   {Item::IVQ, "(I, V, Q) -> (P, S, k)", "IVQ"},
+    {Item::IVk, "(I, V, k) -> (P, Q, S)", "IVk"},
 };
 
 bool knows(const Row& row, char quantity) {
@@ -51,7 +51,7 @@ void checkRows(Radio factorMode, Radio voltageMode) {
     w.clickRadio(factorMode);
     w.clickRadio(voltageMode);
     for (Field f : kAllFields) w.type(f, "1");
-    w.setChecked(Item::Sk1, true);  // a stray earlier mark is cleared too
+    w.setChecked(Item::Sk, true);  // a stray earlier mark is cleared too
     const auto readOnlyBefore = w.fields();
     w.clearRecords();
 
@@ -60,7 +60,7 @@ void checkRows(Radio factorMode, Radio voltageMode) {
     EXPECT_EQ(controls::caption(row.item), std::string(row.caption));
     for (int p = 0; p < kConfigurationCount; ++p)
       EXPECT_EQ(w.checked(static_cast<Item>(p)), p == static_cast<int>(row.item)) << "item " << p;
-    EXPECT_TRUE(w.checked(Item::triphas1));
+    EXPECT_TRUE(w.checked(Item::ThreePhase));
 
     EXPECT_EQ(w.enabled(Group::P), knows(row, 'P'));
     EXPECT_EQ(w.enabled(Group::Q), knows(row, 'Q'));
@@ -96,7 +96,7 @@ TEST(Configuration, EveryRowInCosineAndSineModes) {
 
 TEST(Configuration, EmptiesTheFieldsInOrder) {
   RecordingWindow w;
-  menuItemClicked(w, Item::PQ1);
+  menuItemClicked(w, Item::PQ);
   std::vector<Field> order;
   for (const auto& write : w.writes) order.push_back(write.first);
   EXPECT_EQ(order, (std::vector<Field>{Field::P, Field::Q, Field::S, Field::K, Field::SIN,
@@ -105,10 +105,10 @@ TEST(Configuration, EmptiesTheFieldsInOrder) {
 
 TEST(Configuration, LeavesRegimeAndModesAlone) {
   RecordingWindow w;
-  menuItemClicked(w, Item::monophas1);
-  menuItemClicked(w, Item::IVk1);
-  EXPECT_TRUE(w.checked(Item::monophas1));
-  EXPECT_FALSE(w.checked(Item::triphas1));
+  menuItemClicked(w, Item::SinglePhase);
+  menuItemClicked(w, Item::IVk);
+  EXPECT_TRUE(w.checked(Item::SinglePhase));
+  EXPECT_FALSE(w.checked(Item::ThreePhase));
   EXPECT_FALSE(w.field(Field::U).visible);
   EXPECT_FALSE(w.radio(Radio::U).visible);
   EXPECT_TRUE(w.hasInputColours(Field::V));

@@ -32,7 +32,7 @@ enum class Typed { V, U };
 
 // The window in a regime and a voltage input mode, as the menu and radio buttons set them.
 void setUp(RecordingWindow& w, Regime regime, Typed typed) {
-  if (regime == Regime::Single) menuItemClicked(w, Item::monophas1);
+  if (regime == Regime::Single) menuItemClicked(w, Item::SinglePhase);
   if (typed == Typed::U) w.clickRadio(Radio::U);
 }
 
@@ -237,7 +237,7 @@ TEST(CurrentVoltageStore, RefusalKeepsWhatWasRead) {
 TEST(CurrentVoltageStore, SinglePhaseStoresU) {
   RecordingWindow w;
   Store s;
-  menuItemClicked(w, Item::monophas1);
+  menuItemClicked(w, Item::SinglePhase);
   w.type(S, "1000");
   w.type(V, "230");
   EXPECT_TRUE(SolveCurrent(w, s));

@@ -14,7 +14,7 @@ namespace {
 TEST(Dispatch, RunsOnlyTheCheckedRow) {
   RecordingWindow w;
   Store s;
-  menuItemClicked(w, Item::PS1);
+  menuItemClicked(w, Item::PS);
   w.type(Field::P, "6");
   w.type(Field::Q, "100");
   w.type(Field::S, "10");

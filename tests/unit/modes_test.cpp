@@ -53,14 +53,14 @@ struct VoltageState {
 };
 
 VoltageState state(const RecordingWindow& w) {
-  return {w.checked(Item::monophas1), w.checked(Radio::U), w.field(Field::U).visible,
+  return {w.checked(Item::SinglePhase), w.checked(Radio::U), w.field(Field::U).visible,
           w.radio(Radio::U).enabled};
 }
 
 void expectState(const RecordingWindow& w, VoltageState s) {
   const VoltageState now = state(w);
   EXPECT_EQ(now.single, s.single);
-  EXPECT_EQ(!w.checked(Item::triphas1), s.single);
+  EXPECT_EQ(!w.checked(Item::ThreePhase), s.single);
   EXPECT_EQ(now.uMode, s.uMode);
   EXPECT_EQ(w.checked(Radio::V), !s.uMode);
   EXPECT_EQ(now.uShown, s.uShown);
@@ -73,7 +73,7 @@ void expectState(const RecordingWindow& w, VoltageState s) {
 TEST(Regime, StateMachine) {
   // three-phase with V, inside a configuration that takes V
   RecordingWindow w;
-  menuItemClicked(w, Item::PQV1);
+  menuItemClicked(w, Item::PQV);
   expectState(w, {false, false, true, true});
 
   // U typed: both emptied, U the input
@@ -87,24 +87,24 @@ TEST(Regime, StateMachine) {
   // single-phase from U: RadioButtonVClick runs inside, U hidden, V the input
   w.type(Field::U, "400");
   w.clearRecords();
-  menuItemClicked(w, Item::monophas1);
+  menuItemClicked(w, Item::SinglePhase);
   EXPECT_EQ(w.radioClicks, std::vector<Radio>{Radio::V});
   expectState(w, {true, false, false, false});
   EXPECT_TRUE(w.hasInputColours(Field::V));
   EXPECT_TRUE(w.hasOutputColours(Field::U));
   EXPECT_EQ(w.field(Field::U).text, "");
-  EXPECT_TRUE(w.checked(Item::PQV1));
+  EXPECT_TRUE(w.checked(Item::PQV));
   EXPECT_TRUE(w.enabled(Group::V));
 
   // single-phase again: early return, the typed text stays
   w.type(Field::V, "230");
   w.clearRecords();
-  menuItemClicked(w, Item::monophas1);
+  menuItemClicked(w, Item::SinglePhase);
   EXPECT_TRUE(w.writes.empty());
   EXPECT_EQ(w.field(Field::V).text, "230");
 
   // back to three-phase: U shown and enabled, V still the mode, both emptied
-  menuItemClicked(w, Item::triphas1);
+  menuItemClicked(w, Item::ThreePhase);
   expectState(w, {false, false, true, true});
   EXPECT_TRUE(w.hasInputColours(Field::V));
   EXPECT_TRUE(w.hasOutputColours(Field::U));
@@ -113,32 +113,32 @@ TEST(Regime, StateMachine) {
   // three-phase again: early return
   w.type(Field::V, "230");
   w.clearRecords();
-  menuItemClicked(w, Item::triphas1);
+  menuItemClicked(w, Item::ThreePhase);
   EXPECT_TRUE(w.writes.empty());
 }
 
 TEST(Regime, SinglePhaseFromVModeRunsNoRadioHandler) {
   RecordingWindow w;
-  menuItemClicked(w, Item::PQV1);
+  menuItemClicked(w, Item::PQV);
   w.clearRecords();
-  menuItemClicked(w, Item::monophas1);
+  menuItemClicked(w, Item::SinglePhase);
   EXPECT_TRUE(w.radioClicks.empty());
   expectState(w, {true, false, false, false});
 }
 
 TEST(Regime, OutsideVoltageConfigurationsBackgroundsStayWhite) {
   RecordingWindow w;
-  menuItemClicked(w, Item::PQV1);
+  menuItemClicked(w, Item::PQV);
   w.clickRadio(Radio::U);
-  menuItemClicked(w, Item::PQ1);
-  menuItemClicked(w, Item::monophas1);
+  menuItemClicked(w, Item::PQ);
+  menuItemClicked(w, Item::SinglePhase);
   // RadioButtonVClick gave EditV a blue font; the regime handler left both white
   EXPECT_EQ(w.field(Field::V).foreground, kBlue);
   EXPECT_EQ(w.field(Field::V).background, kWhite);
   EXPECT_EQ(w.field(Field::U).foreground, kRed);
   EXPECT_EQ(w.field(Field::U).background, kWhite);
   EXPECT_FALSE(w.field(Field::V).readOnly);
-  menuItemClicked(w, Item::triphas1);
+  menuItemClicked(w, Item::ThreePhase);
   EXPECT_EQ(w.field(Field::V).background, kWhite);
   EXPECT_EQ(w.field(Field::U).background, kWhite);
 }

@@ -10,10 +10,10 @@
 namespace ampelora::testing {
 namespace {
 
-constexpr Setting kAngle{Item::Pk1, Field::P, Radio::PHI};
-constexpr Setting kCosine{Item::Pk1, Field::P, Radio::COS};
-constexpr Setting kSine{Item::Pk1, Field::P, Radio::SIN};
-constexpr Setting kTangent{Item::Pk1, Field::P, Radio::TAN};
+constexpr Setting kAngle{Item::Pk, Field::P, Radio::PHI};
+constexpr Setting kCosine{Item::Pk, Field::P, Radio::COS};
+constexpr Setting kSine{Item::Pk, Field::P, Radio::SIN};
+constexpr Setting kTangent{Item::Pk, Field::P, Radio::TAN};
 
 constexpr const char* kPZero = "P doit être différente de 0 W !";
 constexpr const char* kAngleRange = "Le déphasage doit être compris entre -360° et +360 !";

@@ -8,10 +8,10 @@
 namespace ampelora::testing {
 namespace {
 
-constexpr Setting kAngle{Item::Qk1, Field::Q, Radio::PHI};
-constexpr Setting kCosine{Item::Qk1, Field::Q, Radio::COS};
-constexpr Setting kSine{Item::Qk1, Field::Q, Radio::SIN};
-constexpr Setting kTangent{Item::Qk1, Field::Q, Radio::TAN};
+constexpr Setting kAngle{Item::Qk, Field::Q, Radio::PHI};
+constexpr Setting kCosine{Item::Qk, Field::Q, Radio::COS};
+constexpr Setting kSine{Item::Qk, Field::Q, Radio::SIN};
+constexpr Setting kTangent{Item::Qk, Field::Q, Radio::TAN};
 
 constexpr const char* kQZero = "Q doit être différente de 0 var !";
 constexpr const char* kAngleRange = "Le déphasage doit être compris entre -360° et +360 !";

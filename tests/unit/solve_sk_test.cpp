@@ -9,10 +9,10 @@
 namespace ampelora::testing {
 namespace {
 
-constexpr Setting kAngle{Item::Sk1, Field::S, Radio::PHI};
-constexpr Setting kCosine{Item::Sk1, Field::S, Radio::COS};
-constexpr Setting kSine{Item::Sk1, Field::S, Radio::SIN};
-constexpr Setting kTangent{Item::Sk1, Field::S, Radio::TAN};
+constexpr Setting kAngle{Item::Sk, Field::S, Radio::PHI};
+constexpr Setting kCosine{Item::Sk, Field::S, Radio::COS};
+constexpr Setting kSine{Item::Sk, Field::S, Radio::SIN};
+constexpr Setting kTangent{Item::Sk, Field::S, Radio::TAN};
 
 constexpr const char* kSPositive = "S doit être positive !";
 constexpr const char* kAngleRange = "Le déphasage doit être compris entre -360° et +360 !";

@@ -2,7 +2,7 @@
 // The web build's differential test, Node's side: reads the native reference's
 // request and shown lines from standard input (see reference.cpp), runs each request
 // through the module and compares what it shows, field by field and box by box.
-//   node differential.mjs path/to/ampelora.js
+//   node differential.mjs path/to/calculations.js
 // Prints the count of calculations, of each outcome and of differences, and the first
 // differences; exits 1 on any difference.
 import { createRequire } from 'node:module';

@@ -271,7 +271,7 @@ int main(int argc, char** argv) {
     if (n == 0) {
       // S x k on a double-rounding edge: the extended product must be rounded once
       // to 64 bits before it is rounded to double (P = -6.5689572E25).
-      c = {true, static_cast<int>(Item::SkI1),
+      c = {true, static_cast<int>(Item::SkI),
            1,    0,
            '.',  {{Field::S, "7.728185e25"}, {Field::K, "-0.85"}, {Field::I, "1000"}}};
     }

@@ -5,11 +5,9 @@
 'use strict';
 
 const cacheName = 'ampelora-page';
-const files = [
-  './', 'index.html', 'ampelora-page.js', 'ampelora.js', 'ampelora-panels.js',
-  'ampelora-batch.js', 'batch-run.js', 'batch-worker.js', 'manifest.webmanifest', 'icon.svg',
-  'icon-256.png',
-];
+// The page's files but this one, from files.txt beside it, written in when the page is
+// built.
+const files = ['./', ...'@PAGE_FILES@'.split(' ')];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(files)));

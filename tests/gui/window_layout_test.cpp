@@ -28,7 +28,7 @@ QColor colour(const QWidget* w, QPalette::ColorGroup group, QPalette::ColorRole 
 
 }  // namespace
 
-class Form1Layout : public QObject, ampelora::testing::WindowFixture {
+class WindowLayout : public QObject, ampelora::testing::WindowFixture {
   Q_OBJECT
 
  private:
@@ -276,7 +276,7 @@ class Form1Layout : public QObject, ampelora::testing::WindowFixture {
     QCOMPARE(regimes[1]->text(), QString::fromUtf8("Triphasé"));
     QVERIFY(!regimes[0]->isChecked());
     QVERIFY(regimes[1]->isChecked());
-    QVERIFY(window_->controls().checked(Item::triphas1));
+    QVERIFY(window_->controls().checked(Item::ThreePhase));
   }
 
   void startsInConfigurationPQThreePhaseAngleAndV() {
@@ -430,5 +430,5 @@ class Form1Layout : public QObject, ampelora::testing::WindowFixture {
   }
 };
 
-QTEST_MAIN(Form1Layout)
-#include "form1_layout_test.moc"
+QTEST_MAIN(WindowLayout)
+#include "window_layout_test.moc"

@@ -40,7 +40,7 @@ QStringList checkedItems(const QMenuBar* bar) {
 
 }  // namespace
 
-class Form1Behaviour : public QObject, ampelora::testing::WindowFixture {
+class WindowBehaviour : public QObject, ampelora::testing::WindowFixture {
   Q_OBJECT
 
  private:
@@ -131,15 +131,15 @@ class Form1Behaviour : public QObject, ampelora::testing::WindowFixture {
 
   void settingAMenuMarkRunsNothing() {
     field("EditP")->setText("5");
-    window_->controls().setChecked(Item::Sk1, true);
-    window_->controls().setChecked(Item::monophas1, true);
+    window_->controls().setChecked(Item::Sk, true);
+    window_->controls().setChecked(Item::SinglePhase, true);
     QCOMPARE(checkedItems(window_->menuBar()),
              QStringList({"PQ1", "Sk1", "monophas1", "triphas1"}));
     QCOMPARE(field("EditP")->text(), QStringLiteral("5"));
     QVERIFY(!control("RadioButtonU")->isHidden());
-    window_->controls().setChecked(Item::PQ1, false);
-    QVERIFY(!window_->controls().checked(Item::PQ1));
-    QVERIFY(window_->controls().checked(Item::Sk1));
+    window_->controls().setChecked(Item::PQ, false);
+    QVERIFY(!window_->controls().checked(Item::PQ));
+    QVERIFY(window_->controls().checked(Item::Sk));
   }
 
   // --- disabled group boxes: unchanged look, unreachable contents
@@ -506,5 +506,5 @@ class Form1Behaviour : public QObject, ampelora::testing::WindowFixture {
   }
 };
 
-QTEST_MAIN(Form1Behaviour)
-#include "form1_behaviour_test.moc"
+QTEST_MAIN(WindowBehaviour)
+#include "window_behaviour_test.moc"

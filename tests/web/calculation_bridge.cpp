@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The calculator for a web page: the headless window behind a few C functions that
-// the page calls through the module. One calculation is: type the known fields'
+// Whole calculations through the headless window, for the differential test's module
+// (built as the page's window module is, not shipped): a few C functions that Node
+// calls through the module. One calculation is: type the known fields'
 // texts, calculate with the regime, configuration and input forms, then read what
 // each field shows and the boxes shown. Texts are UTF-8; the strings returned stay
 // valid until the next calculation.
