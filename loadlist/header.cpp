@@ -86,6 +86,9 @@ std::string readHeader(const CsvReader& reader, Header& header) {
     }
     header.columns.push_back(std::move(column));
   }
+  static_assert(kCarriedLimit == 256, "the message names the limit");
+  if (header.carried.size() > kCarriedLimit)
+    return at + " : trop de colonnes à recopier (plus de 256)";
   // At least one configuration must be possible from the header's quantities.
   const NameSet n = header.names;
   const bool anyFactor = n & (bit(Field::PHI) | bit(Field::K) | bit(Field::SIN) | bit(Field::TAN));

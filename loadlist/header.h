@@ -28,11 +28,15 @@ Column classify(std::string_view cell);
 bool namesAQuantity(std::string_view cell);
 
 // What the header says.
+// The most columns a header may carry through (labels such as a tag and a designation,
+// even empty ones between the quantities): far more than a load list has.
+inline constexpr std::size_t kCarriedLimit = 256;
+
 struct Header {
   std::vector<Column> columns;
   int regimeColumn = -1, kuColumn = -1;
-  // The columns written through, in order: in every output row, so no more than a
-  // record's CsvReader::kFieldLimit fields.
+  // The columns written through, in order: every output row repeats them, so no more
+  // than kCarriedLimit, and a small input cannot make an output thousands of times larger.
   std::vector<int> carried;
   NameSet names = 0;  // every quantity a column holds
 };

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "loadlist/csv_reader.h"
+#include "loadlist/header.h"
 #include "loadlist/text_encoding.h"
 #include "tests/loadlist/list_run.h"
 
@@ -497,13 +498,23 @@ TEST(Robustness, AHeaderOfTooManyFieldsIsRefused) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "ampelora-calc: ligne 1 : ligne d'en-tête trop large (plus de 16 384 champs)\n");
 
-  // At the limit: P, 16 382 empty columns carried, Q.
+  // Within the field limit, but every output row would repeat 16 382 empty columns: a
+  // 1 MB list of short rows gave gigabytes.
   r = batch(list(limit - 1, "3000" + std::string(limit - 1, ';') + "4000\n"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "ampelora-calc: ligne 1 : trop de colonnes à recopier (plus de 256)\n");
+  EXPECT_EQ(r.out, "");
+
+  // At the carried columns' limit: P, 256 empty columns carried, Q.
+  const std::size_t carried = kCarriedLimit;
+  r = batch(list(carried + 1, "3000" + std::string(carried + 1, ';') + "4000\n"));
   EXPECT_EQ(r.status, 0) << r.err;
-  std::string expected = std::string(limit - 2, ';') + "P;Q;S;phi;k;sin;tan;I;V;U;status;message\n";
+  std::string expected = std::string(carried, ';') + "P;Q;S;phi;k;sin;tan;I;V;U;status;message\n";
   for (int i = 0; i < 50; ++i)
-    expected += std::string(limit - 2, ';') + "3000;4000;5000;53,130102;0,6;0,8;1,3333333;;;;ok;\n";
+    expected += std::string(carried, ';') + "3000;4000;5000;53,130102;0,6;0,8;1,3333333;;;;ok;\n";
   EXPECT_TRUE(r.out == expected) << r.out.size() << " bytes rather than " << expected.size();
+  EXPECT_EQ(batch(list(carried + 2, "x\n")).err,
+            "ampelora-calc: ligne 1 : trop de colonnes à recopier (plus de 256)\n");
 }
 
 TEST(Robustness, NoBankCapacitanceIsNanOrInfinite) {
