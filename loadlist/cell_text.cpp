@@ -5,23 +5,20 @@
 
 namespace ampelora::loadlist {
 
+namespace {
+
+constexpr std::string_view kNoBreakSpace = "\u00a0";
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
 std::string_view trimmed(std::string_view s) {
-  for (;;) {
-    if (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-      s.remove_prefix(1);
-    else if (s.starts_with("\u00a0"))
-      s.remove_prefix(2);
-    else
-      break;
-  }
-  for (;;) {
-    if (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-      s.remove_suffix(1);
-    else if (s.ends_with("\u00a0"))
-      s.remove_suffix(2);
-    else
-      break;
-  }
+  // A blank is one byte, a no-break space two.
+  while (!s.empty() && (blank(s.front()) || s.starts_with(kNoBreakSpace)))
+    s.remove_prefix(blank(s.front()) ? 1 : kNoBreakSpace.size());
+  while (!s.empty() && (blank(s.back()) || s.ends_with(kNoBreakSpace)))
+    s.remove_suffix(blank(s.back()) ? 1 : kNoBreakSpace.size());
   return s;
 }
 
