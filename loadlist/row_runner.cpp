@@ -36,8 +36,10 @@ RowRunner::RowRunner(const Header& header, const BatchOptions& options, char sep
   window_.setDecimalSeparator(separator);
   // Values behind the texts, for the bank, the sums, engineering units and JSON only:
   // recording costs time.
-  window_.setRecordValues(options.correction.has_value() || options.total || options.engineering ||
-                          options.json);
+  recordValues_ =
+      options.correction.has_value() || options.total || options.engineering || options.json;
+  window_.setRecordValues(recordValues_);
+  if (options.correction) bankRequest_ = BankRequest{*options.correction, options.purchase};
   texts_.resize(header.columns.size());
   if (options.correction) bankColumns_ = bankColumns(options.purchase).size();
 }
@@ -120,27 +122,24 @@ void RowRunner::writeTotal(CsvWriter& csv) {
   request.factorForm = selection.factorForm;
   request.voltageForm = selection.voltageForm;
   request.inputs = std::span(inputs.data(), withVoltage ? 3 : 2);
-  const HeadlessWindow::Outcome outcome = window_.calculate(request);
+  const Calculation c = runCalculation(window_, request, true, bankRequest_);
   if (withVoltage) csv.setRow(0, t.singlePhase ? "mono" : "tri");
   // The sums as the window writes a result, not as typed.
-  for (int f = 0; f < kFieldCount; ++f) {
-    const auto field = static_cast<Field>(f);
-    const std::optional<double> v = window_.value(field);
+  for (const Field field : kAllFields) {
+    const std::optional<double> v = c.value(field);
     const bool typed = field == Field::P || field == Field::Q ||
                        (withVoltage && field == (t.singlePhase ? Field::V : Field::U));
-    if (typed && v && outcome == HeadlessWindow::Outcome::Ok)
+    if (typed && v && c.ok())
       csv.field(formatNumber(*v * scale(field), separator_), *v * scale(field));
     else
-      quantityField(csv, field);
+      quantityField(csv, c, field);
   }
-  std::string bankProblem;
-  if (options_.correction)
-    writeBank(csv, outcome == HeadlessWindow::Outcome::Ok, request.singlePhase, bankProblem);
+  const bool bankOverflow = writeBank(csv, c);
   csv.field("total");
-  if (outcome != HeadlessWindow::Outcome::Ok)
-    message += " : " + window_.boxes().front().text;
-  else if (!bankProblem.empty())
-    message += " : " + bankProblem;
+  if (!c.ok())
+    message += " : " + std::string(c.message);
+  else if (bankOverflow)
+    message += " : " + overflowText();
   csv.field(message);
   csv.endRecord();
 }
@@ -235,63 +234,60 @@ bool RowRunner::calculateRow(const CsvReader& reader, CsvWriter& csv) {
   request.factorForm = lastSelection_->factorForm;
   request.voltageForm = lastSelection_->voltageForm;
   request.inputs = std::span(inputs_.data(), inputCount_);
-  const HeadlessWindow::Outcome outcome = window_.calculate(request);
+  const Calculation c = runCalculation(window_, request, recordValues_, bankRequest_);
 
   csv.setRow(line_, singlePhase ? "mono" : "tri");
   writeCarried(reader, csv);
-  for (int f = 0; f < kFieldCount; ++f) quantityField(csv, static_cast<Field>(f));
-  std::string bankProblem;
-  if (options_.correction)
-    writeBank(csv, outcome == HeadlessWindow::Outcome::Ok, singlePhase, bankProblem);
-  switch (outcome) {
-    case HeadlessWindow::Outcome::Ok:
-      if (!bankProblem.empty()) {
+  for (const Field f : kAllFields) quantityField(csv, c, f);
+  const bool bankOverflow = writeBank(csv, c);
+  switch (c.outcome) {
+    case Calculation::Outcome::Ok:
+      if (bankOverflow) {
         csv.field("error");
-        csv.field(at() + " : " + bankProblem);
+        csv.field(at() + " : " + overflowText());
         csv.endRecord();
         return false;
       }
       csv.field("ok");
       csv.field("");
       break;
-    case HeadlessWindow::Outcome::Refused:
+    case Calculation::Outcome::Refused:
       csv.field("refused");
-      csv.field(window_.boxes().front().text);
+      csv.field(c.message);
       break;
-    case HeadlessWindow::Outcome::Error:
+    case Calculation::Outcome::Error:
       csv.field("error");
-      csv.field(locatedError(window_.boxes().front().text));
+      csv.field(locatedError(c));
       break;
   }
   csv.endRecord();
-  if (outcome != HeadlessWindow::Outcome::Ok) return false;
-  // The sums read the values back from the window's texts: only for a total row.
+  if (!c.ok()) return false;
   if (options_.total)
-    totals_.add(line_, singlePhase, ku, window_.value(Field::P), window_.value(Field::Q),
-                window_.value(singlePhase ? Field::V : Field::U));
+    totals_.add(line_, singlePhase, ku, c.value(Field::P), c.value(Field::Q),
+                c.value(singlePhase ? Field::V : Field::U));
   return true;
 }
 
-std::string RowRunner::locatedError(const std::string& text) const {
-  if (window_.failure() && window_.failure()->unreadable)
+std::string RowRunner::locatedError(const Calculation& c) const {
+  if (c.unreadable)
     for (std::size_t i = 0; i < inputCount_; ++i)
-      if (inputs_[i].text == window_.shown(*window_.failure()->unreadable))
-        return at(inputColumn_[i]) + " : " + printable(text, 200);
-  return at() + " : " + printable(text, 200);
+      if (inputs_[i].text == c.text(*c.unreadable))
+        return at(inputColumn_[i]) + " : " + printable(c.message, 200);
+  return at() + " : " + printable(c.message, 200);
 }
 
 double RowRunner::scale(Field f) const {
   return options_.engineering && (f == Field::P || f == Field::Q || f == Field::S) ? 1e-3 : 1;
 }
 
-void RowRunner::quantityField(CsvWriter& csv, Field f) {
-  if (scale(f) != 1)
-    if (const std::optional<double> v = window_.value(f)) {
-      csv.field(formatNumber(*v * scale(f), separator_), *v * scale(f));
-      return;
-    }
+void RowRunner::quantityField(CsvWriter& csv, const Calculation& c, Field f) {
+  const std::optional<double> v = c.value(f);
+  if (scale(f) != 1 && v) {
+    csv.field(formatNumber(*v * scale(f), separator_), *v * scale(f));
+    return;
+  }
   // JSON gives the value behind the text.
-  csv.field(window_.shown(f), csv.json() ? window_.value(f) : std::nullopt);
+  csv.field(c.text(f), v);
 }
 
 void RowRunner::writeCarried(const CsvReader& reader, CsvWriter& csv) const {
@@ -315,23 +311,15 @@ bool RowRunner::rowError(const CsvReader& reader, CsvWriter& csv, const std::str
   return false;
 }
 
-void RowRunner::writeBank(CsvWriter& csv, bool ok, bool singlePhase, std::string& problem) {
-  const std::optional<double> p = window_.value(Field::P), q = window_.value(Field::Q);
-  if (!ok || !p || !q) {
-    for (std::size_t c = 0; c < bankColumns_; ++c) csv.field("");
-    return;
-  }
-  const Load load{*p, *q, window_.value(Field::V), window_.value(Field::U), singlePhase};
-  const Bank bank = correction(load, *options_.correction, options_.purchase);
-  if (bank.overflow) {
-    problem = overflowText();
-    for (std::size_t c = 0; c < bankColumns_; ++c) csv.field("");
-    return;
-  }
+bool RowRunner::writeBank(CsvWriter& csv, const Calculation& c) {
+  if (!options_.correction) return false;
+  const bool overflow = c.bank && c.bank->overflow;
   for (const BankColumn column : bankColumns(options_.purchase)) {
-    const std::optional<double> v = bankValue(bank, column, options_.engineering);
+    const std::optional<double> v =
+        c.bank && !overflow ? bankValue(*c.bank, column, options_.engineering) : std::nullopt;
     csv.field(v ? formatNumber(*v, separator_) : std::string(), v);
   }
+  return overflow;
 }
 
 }  // namespace ampelora::loadlist

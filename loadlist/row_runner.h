@@ -11,6 +11,7 @@
 
 #include "csv_reader.h"
 #include "header.h"
+#include "headless/calculation.h"
 #include "headless/headless_window.h"
 #include "list_run.h"
 #include "output.h"
@@ -38,13 +39,13 @@ class RowRunner {
 
   bool calculateRow(const CsvReader& reader, CsvWriter& csv);
 
-  // The window's error with the row's line, and the first column typed
-  // with the text it could not read.
-  std::string locatedError(const std::string& text) const;
+  // The calculation's error with the row's line, and the first column typed with the
+  // text it could not read.
+  std::string locatedError(const Calculation& c) const;
 
   // In engineering units the powers go in k: their values, written by the window's rule.
   double scale(Field f) const;
-  void quantityField(CsvWriter& csv, Field f);
+  void quantityField(CsvWriter& csv, const Calculation& c, Field f);
 
   void writeCarried(const CsvReader& reader, CsvWriter& csv) const;
 
@@ -52,13 +53,17 @@ class RowRunner {
 
   bool rowError(const CsvReader& reader, CsvWriter& csv, const std::string& message);
 
-  void writeBank(CsvWriter& csv, bool ok, bool singlePhase, std::string& problem);
+  // The bank's columns (with a correction); true when its capacitance or current
+  // overflowed, which makes the row an error.
+  bool writeBank(CsvWriter& csv, const Calculation& c);
 
   const Header& header_;
   const BatchOptions& options_;
   char separator_;
   std::size_t bankColumns_ = 0;
   HeadlessWindow window_;
+  bool recordValues_ = false;
+  std::optional<BankRequest> bankRequest_;
   std::vector<std::string> texts_;  // per column, reused from row to row
   std::array<HeadlessWindow::Input, kFieldCount> inputs_{};
   std::array<std::size_t, kFieldCount> inputColumn_{};
