@@ -20,8 +20,8 @@ Calculation runCalculation(HeadlessWindow& w, const HeadlessWindow::Request& req
   }
   const std::optional<double> p = c.value(Field::P), q = c.value(Field::Q);
   if (bank && c.ok() && p && q)
-    c.bank = correction({*p, *q, c.value(Field::V), c.value(Field::U), c.singlePhase},
-                        bank->target, bank->purchase);
+    c.bank = correction({*p, *q, c.value(Field::V), c.value(Field::U), c.singlePhase}, bank->target,
+                        bank->purchase);
   return c;
 }
 

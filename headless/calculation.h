@@ -17,9 +17,9 @@ namespace ampelora {
 struct Calculation {
   using Outcome = HeadlessWindow::Outcome;
   Outcome outcome = Outcome::Ok;
-  std::string_view message;          // the first box's text; empty when ok
-  std::optional<Field> unreadable;   // the field whose text was not a number
-  std::optional<FaultKind> fault;    // the floating-point fault that ended it
+  std::string_view message;         // the first box's text; empty when ok
+  std::optional<Field> unreadable;  // the field whose text was not a number
+  std::optional<FaultKind> fault;   // the floating-point fault that ended it
   bool singlePhase = false;
   // What each field shows: views into the window, valid until its next calculation.
   std::array<std::string_view, kFieldCount> texts{};

@@ -6,9 +6,11 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "headless/headless_window.h"
 #include "window/window.h"
 
 namespace ampelora::loadlist {
@@ -35,6 +37,18 @@ struct Selection {
   int configuration = 0;
   Radio factorForm = Radio::PHI;
   Radio voltageForm = Radio::V;
+
+  // The window's request for these choices, the regime and the typed inputs.
+  HeadlessWindow::Request request(bool singlePhase,
+                                  std::span<const HeadlessWindow::Input> inputs) const {
+    HeadlessWindow::Request r;
+    r.singlePhase = singlePhase;
+    r.configuration = configuration;
+    r.factorForm = factorForm;
+    r.voltageForm = voltageForm;
+    r.inputs = inputs;
+    return r;
+  }
 };
 
 // The selection for a set of names, if it is one of the 21 configurations: the power

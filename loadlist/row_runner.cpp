@@ -116,12 +116,8 @@ void RowRunner::writeTotal(CsvWriter& csv) {
   std::array<HeadlessWindow::Input, 3> inputs = {
       HeadlessWindow::Input{Field::P, pText}, HeadlessWindow::Input{Field::Q, qText},
       HeadlessWindow::Input{t.singlePhase ? Field::V : Field::U, vText}};
-  HeadlessWindow::Request request;
-  request.singlePhase = withVoltage && t.singlePhase;
-  request.configuration = selection.configuration;
-  request.factorForm = selection.factorForm;
-  request.voltageForm = selection.voltageForm;
-  request.inputs = std::span(inputs.data(), withVoltage ? 3 : 2);
+  const HeadlessWindow::Request request = selection.request(
+      withVoltage && t.singlePhase, std::span(inputs.data(), withVoltage ? 3 : 2));
   const Calculation c = runCalculation(window_, request, true, bankRequest_);
   if (withVoltage) csv.setRow(0, t.singlePhase ? "mono" : "tri");
   // The sums as the window writes a result, not as typed.
@@ -228,12 +224,8 @@ bool RowRunner::calculateRow(const CsvReader& reader, CsvWriter& csv) {
     inputColumn_[inputCount_++] = c;
   }
 
-  HeadlessWindow::Request request;
-  request.singlePhase = singlePhase;
-  request.configuration = lastSelection_->configuration;
-  request.factorForm = lastSelection_->factorForm;
-  request.voltageForm = lastSelection_->voltageForm;
-  request.inputs = std::span(inputs_.data(), inputCount_);
+  const HeadlessWindow::Request request =
+      lastSelection_->request(singlePhase, std::span(inputs_.data(), inputCount_));
   const Calculation c = runCalculation(window_, request, recordValues_, bankRequest_);
 
   csv.setRow(line_, singlePhase ? "mono" : "tri");
