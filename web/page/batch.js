@@ -233,7 +233,7 @@
     const element = byId('batch-table');
     const frame = element.parentElement;
     const wholeCells = 2000;  // at most this many cells are drawn whole
-    const overscan = {rows: 8, width: 400};
+    const overscan = {rows: 6, width: 300};
     let view = null;          // the windowed table: its result, widths and row heights
 
     function clear() {
@@ -332,6 +332,8 @@
       element.style.width = starts[columns] + 'px';
       frame.scrollTop = 0;
       frame.scrollLeft = 0;
+      await nextTask();
+      if (signal.aborted) throw signal.reason;
       render();
     }
 
@@ -359,8 +361,11 @@
       for (let r = 0; r < rows; ++r) tops[r + 1] = tops[r] + height(r);
       const head = element.tHead ? element.tHead.offsetHeight : guess;
       const top = Math.max(0, frame.scrollTop - head);
+      // The frame is as high as the table until the table fills it: its greatest
+      // height bounds what can be in view.
+      const bottom = top + Math.max(frame.clientHeight, parseFloat(getComputedStyle(frame).maxHeight) || innerHeight);
       const r0 = Math.max(0, at(tops, top) - overscan.rows);
-      const r1 = Math.min(rows, at(tops, top + frame.clientHeight) + 1 + overscan.rows);
+      const r1 = Math.min(rows, at(tops, bottom) + 1 + overscan.rows);
       const c0 = at(starts, Math.max(0, frame.scrollLeft - overscan.width));
       const c1 = Math.min(columns, at(starts, frame.scrollLeft + frame.clientWidth + overscan.width) + 1);
       const left = starts[c0];
@@ -427,16 +432,26 @@
       }
       element.replaceChildren(...parts);
 
-      // The heights of the rows drawn, for the spacers of the next drawing.
-      const drawn = tbody.rows;
-      const first = tops[r0] > 0 ? 1 : 0;
-      let sum = 0;
-      for (let r = r0; r < r1; ++r) {
-        const h = drawn[first + r - r0].getBoundingClientRect().height;
-        heights[r] = h;
-        sum += h;
-      }
-      if (!view.guess && r1 > r0) view.guess = sum / (r1 - r0);
+      // The heights of the rows drawn, for the spacers of the next drawing, read once
+      // the browser has laid them out (read now, they would lay the table out here).
+      const drawing = view;
+      requestAnimationFrame(() => setTimeout(() => {
+        if (view !== drawing || !tbody.isConnected) return;
+        const drawn = tbody.rows;
+        const first = tops[r0] > 0 ? 1 : 0;
+        let sum = 0;
+        for (let r = r0; r < r1; ++r) {
+          const h = drawn[first + r - r0].getBoundingClientRect().height;
+          heights[r] = h;
+          sum += h;
+        }
+        // The first drawing guessed the rows' height: drawn again with theirs when the
+        // guess was far off.
+        if (!view.guess && r1 > r0) {
+          view.guess = sum / (r1 - r0);
+          if (Math.abs(view.guess - guess) > guess / 4) render();
+        }
+      }));
     }
 
     let pending = false;
