@@ -36,10 +36,15 @@
 
   // --- Running a list. ---
 
-  // Rejects with the signal's reason (an AbortError) once it is aborted.
-  const aborted = (signal) => new Promise((resolve, reject) => {
-    signal.addEventListener('abort', () => reject(signal.reason), {once: true});
-  });
+  // Rejects with the signal's reason (an AbortError) once it is aborted; handled here
+  // too, for a race already settled by then.
+  const aborted = (signal) => {
+    const stopped = new Promise((resolve, reject) => {
+      signal.addEventListener('abort', () => reject(signal.reason), {once: true});
+    });
+    stopped.catch(() => {});
+    return stopped;
+  };
 
   function runInWorker(job, signal, onProgress) {
     if (!worker) worker = new Worker('batch-worker.js');
