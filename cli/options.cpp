@@ -4,35 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "loadlist/printable.h"
-#include "loadlist/value_text.h"
-#include "numbers/numtext.h"
+#include "loadlist/option_values.h"
 
 namespace ampelora::cli {
 namespace {
 
-// An argument or an option's value as a usage error quotes it: whole, with its control
-// characters escaped, so that an argument cannot drive the terminal the error goes to.
-std::string shown(std::string_view text) { return printable(text, std::string::npos); }
-
-// A number of an option, with either decimal separator and digit groups.
-std::optional<double> optionNumber(std::string_view text) { return plainNumber(text); }
-
-// A power or a voltage of an option, with its prefix and unit as a value of field `f`
-// is written ("5kvar", "440V", "0,44kV"); positive and finite.
-std::optional<double> optionQuantity(Field f, std::string_view text, std::string& problem) {
-  std::string typed;
-  const FieldText t = toFieldText(f, text, '.', typed);
-  if (!t.ok) {
-    problem = unitProblem(f, t);
-    return std::nullopt;
-  }
-  const ReadResult r = readNumber(typed, '.');
-  if (r.status != ReadStatus::Ok || typed.find_first_not_of(' ') == std::string::npos ||
-      !(r.value > 0) || !std::isfinite(r.value))
-    return std::nullopt;
-  return r.value;
-}
+std::string shown(std::string_view text) { return shownArgument(text); }
 
 }  // namespace
 
@@ -122,38 +99,29 @@ ParsedArguments parseArguments(std::span<char* const> arguments) {
       if (flag()) o.json = true;
     } else if (arg == "--units") {
       if (const auto v = optionValue()) {
-        if (*v == "eng")
-          o.engineering = true;
-        else if (*v == "si")
-          o.engineering = false;
-        else
-          error = "--units attend eng ou si, pas « " + shown(*v) + " »";
+        const UnitsValue u = units(*v);
+        error = u.error;
+        o.engineering = u.engineering;
       }
     } else if (arg == "--total") {
       if (flag()) o.total = true;
     } else if (arg == "--ks") {
       if (const auto v = optionValue()) {
-        const std::optional<double> k = optionNumber(*v);
-        if (!k || !(*k > 0 && *k <= 1))
-          error = "--ks attend un facteur de simultanéité 0 < K <= 1, pas « " + shown(*v) + " »";
-        else
-          ks = *k;
+        OptionValue k = simultaneityFactor(*v);
+        error = std::move(k.error);
+        ks = k.value;
       }
     } else if (arg == "--step") {
       if (const auto v = optionValue()) {
-        std::string problem;
-        step = optionQuantity(Field::Q, *v, problem);
-        if (!step)
-          error = "--step attend une puissance réactive positive (5kvar), pas « " + shown(*v) +
-                  " »" + (problem.empty() ? "" : " : " + problem);
+        OptionValue q = loadlist::step(*v);
+        error = std::move(q.error);
+        step = q.value;
       }
     } else if (arg == "--rated-voltage") {
       if (const auto v = optionValue()) {
-        std::string problem;
-        rated = optionQuantity(Field::U, *v, problem);
-        if (!rated)
-          error = "--rated-voltage attend une tension positive (440V), pas « " + shown(*v) + " »" +
-                  (problem.empty() ? "" : " : " + problem);
+        OptionValue u = ratedVoltage(*v);
+        error = std::move(u.error);
+        rated = u.value;
       }
     } else if (arg == "--csv") {
       if (const auto v = optionValue()) {
@@ -162,18 +130,15 @@ ParsedArguments parseArguments(std::span<char* const> arguments) {
       }
     } else if (arg == "--target-k") {
       if (const auto v = optionValue()) {
-        const std::optional<double> k = optionNumber(*v);
-        if (!k || !(*k > 0 && *k <= 1))
-          error = "--target-k attend un facteur de puissance 0 < K <= 1, pas « " + shown(*v) + " »";
-        else
-          o.correction = CorrectionTarget{*k, 50};
+        OptionValue k = targetFactor(*v);
+        error = std::move(k.error);
+        if (k.value) o.correction = CorrectionTarget{*k.value, 50};
       }
     } else if (arg == "--f" || arg == "--frequency") {
       if (const auto v = optionValue()) {
-        frequency = optionNumber(*v);
-        if (!frequency || !(*frequency > 0) || !std::isfinite(*frequency))
-          error = std::string(arg) + " attend une fréquence en Hz supérieure à 0, pas « " +
-                  shown(*v) + " »";
+        OptionValue f = loadlist::frequency(arg, *v);
+        error = std::move(f.error);
+        frequency = f.value;
       }
     } else if (arg.starts_with("-") && arg.find('=') == std::string_view::npos) {
       error = "option inconnue : " + shown(arg);

@@ -7,6 +7,7 @@
 
 #include "calculator/failure.h"
 #include "headless/json_writer.h"
+#include "loadlist/bank_report.h"
 #include "loadlist/output_columns.h"
 #include "loadlist/printable.h"
 #include "loadlist/quantities.h"
@@ -15,28 +16,6 @@
 #include "numbers/portable_std.h"
 
 namespace ampelora::cli {
-namespace {
-
-std::optional<Bank> bankOf(const HeadlessWindow& w, bool singlePhase,
-                           const CorrectionTarget& target, const Purchase& purchase) {
-  const std::optional<double> p = w.value(Field::P), q = w.value(Field::Q);
-  if (!p || !q) return std::nullopt;
-  return correction({*p, *q, w.value(Field::V), w.value(Field::U), singlePhase}, target, purchase);
-}
-
-// A line "NAME = VALUE UNIT" with the names in a column `width` characters wide.
-void line(std::string& out, std::string_view name, std::size_t width, std::string_view value,
-          std::string_view unit) {
-  std::size_t characters = 0;  // UTF-8: every byte but the continuation bytes
-  for (char c : name) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  out.append(name);
-  out.append(width > characters ? width - characters : 0, ' ');
-  out.append(" = ").append(value);
-  if (!unit.empty()) out.append(" ").append(unit);
-  out += '\n';
-}
-
-}  // namespace
 
 std::string jsonFailure(const HeadlessWindow& w, bool singlePhase, HeadlessWindow::Outcome outcome,
                         const std::string& message) {
@@ -69,35 +48,13 @@ std::string textReport(const HeadlessWindow& w, bool singlePhase, const std::opt
     if (w.shown(f).empty()) continue;
     const std::optional<double> v = w.value(f);
     if (engineering && v && (f == Field::P || f == Field::Q || f == Field::S))
-      line(out, nameOf(f), 3, formatNumber(*v / 1000, separator), std::string("k") + unitOf(f));
+      reportLine(out, nameOf(f), 3, formatNumber(*v / 1000, separator),
+                 std::string("k") + unitOf(f));
     else
-      line(out, nameOf(f), 3, w.shown(f), unitOf(f));
+      reportLine(out, nameOf(f), 3, w.shown(f), unitOf(f));
   }
-  // Powers of the bank in var and VA, or in kvar and kVA.
-  const double k = engineering ? 1e-3 : 1;
-  const std::string var = engineering ? "kvar" : "var", va = engineering ? "kVA" : "VA";
   out += singlePhase ? "Régime : monophasé\n" : "Régime : triphasé\n";
-  if (!bank || !target) return out;
-
-  out += "Compensation vers k = " + formatNumber(target->k, separator) + " à " +
-         formatNumber(target->frequency, separator) + " Hz :";
-  out += bank->needed ? "\n" : " aucune batterie de condensateurs nécessaire.\n";
-  const auto microfarads = [&](double farads) { return formatNumber(farads * 1e6, separator); };
-  line(out, "Qc", 10, formatNumber(bank->Qc * k, separator), var);
-  if (bank->C) line(out, "C", 10, microfarads(*bank->C), "µF");
-  if (bank->Cstar) line(out, "C étoile", 10, microfarads(*bank->Cstar), "µF par phase");
-  if (bank->Cdelta) line(out, "C triangle", 10, microfarads(*bank->Cdelta), "µF par phase");
-  if (bank->needed && !bank->C && !bank->Cstar && !bank->Cdelta)
-    out += "(la capacité demande la tension : donner V ou U)\n";
-  if (bank->Qrated)
-    line(out, "Qn", 10, formatNumber(*bank->Qrated * k, separator),
-         var + " sous " + formatNumber(*purchase.ratedVoltage, separator) + " V");
-  if (bank->Qstep)
-    line(out, "Qc gradins", 10, formatNumber(*bank->Qstep * k, separator),
-         var + " (gradins de " + formatNumber(*purchase.step * k, separator) + " " + var + ")");
-  if (bank->kAfter) line(out, "k après", 10, formatNumber(*bank->kAfter, separator), "");
-  if (bank->Safter) line(out, "S après", 10, formatNumber(*bank->Safter * k, separator), va);
-  if (bank->Iafter) line(out, "I après", 10, formatNumber(*bank->Iafter, separator), "A");
+  if (bank && target) out += bankReport(*bank, *target, purchase, separator, engineering);
   return out;
 }
 

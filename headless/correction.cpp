@@ -71,6 +71,7 @@ Bank correction(const Load& load, const CorrectionTarget& target, const Purchase
   if (s > 0 && std::isfinite(s)) {
     bank.kAfter = load.P / s;
     bank.Safter = s;
+    bank.Qafter = d;
     if (load.singlePhase && load.V && *load.V > 0) bank.Iafter = s / *load.V;
     if (!load.singlePhase && load.V && *load.V > 0) bank.Iafter = s / (3 * *load.V);
     if (!load.singlePhase && !load.V && load.U && *load.U > 0)

@@ -41,6 +41,9 @@ struct Bank {
   // The load with the bank bought connected: its power factor, apparent power and, when
   // the voltage is known, line current. Absent where P and Q are both 0.
   std::optional<double> kAfter, Safter, Iafter;
+  // Its reactive power, Q less the bank bought (var; negative when the steps overshoot
+  // into capacitive), beside Safter: the corrected triangle's vertical side.
+  std::optional<double> Qafter;
   // A capacitance or current beyond the doubles (the voltage's square underflows): the
   // calculation's floating-point overflow.
   bool overflow = false;

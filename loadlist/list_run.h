@@ -4,12 +4,15 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "headless/correction.h"
 
 namespace ampelora::loadlist {
+
+class TableCapture;
 
 struct BatchOptions {
   bool singlePhase = false;  // the regime of rows without a regime of their own
@@ -30,5 +33,27 @@ struct BatchOptions {
 // could not be read or the output written), 2 for an unusable header or an input that
 // is not text.
 int runBatch(std::FILE* in, std::FILE* out, std::FILE* err, const BatchOptions& options);
+
+// The same run taken a few records at a time, for a caller that must answer between
+// them (the page's thread): step() until it returns false, then status(). The output
+// also goes to `capture` as a table when there is one. The streams stay the caller's.
+class ListRun {
+ public:
+  ListRun(std::FILE* in, std::FILE* out, std::FILE* err, const BatchOptions& options,
+          TableCapture* capture = nullptr);
+  ~ListRun();
+  ListRun(const ListRun&) = delete;
+  ListRun& operator=(const ListRun&) = delete;
+
+  // Reads the header first, then up to `records` records; false once the run is over
+  // (the total row and the output written out).
+  bool step(std::size_t records);
+  // The exit status, once step() has returned false.
+  int status() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 }  // namespace ampelora::loadlist

@@ -161,6 +161,7 @@ void CsvWriter::csvField(std::string_view text) {
 }
 
 void CsvWriter::endRecord() {
+  if (capture_ != nullptr) capture_->endRecord();
   if (json_) {
     jsonRecord();
     row_.clear();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "csv_reader.h"
+#include "table_capture.h"
 
 namespace ampelora::loadlist {
 
@@ -88,7 +89,11 @@ class CsvWriter {
     regime_ = regime;
   }
 
+  // Every record also goes to `capture`, as its texts, when there is one.
+  void setCapture(TableCapture* capture) { capture_ = capture; }
+
   void field(std::string_view text, std::optional<double> value = std::nullopt) {
+    if (capture_ != nullptr) capture_->field(text);
     if (json_) {
       row_.emplace_back(text);
       values_.push_back(value);
@@ -117,6 +122,7 @@ class CsvWriter {
   std::string_view regime_;
   std::vector<std::string> keys_, row_;
   std::vector<std::optional<double>> values_;
+  TableCapture* capture_ = nullptr;
 };
 
 }  // namespace ampelora::loadlist

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace ampelora {
 namespace {
 
@@ -104,6 +106,39 @@ INSTANTIATE_TEST_SUITE_P(
              -1,
              -1}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// The load once corrected by the bank bought: Q less the bank's power on the network,
+// the vertical side of the corrected triangle, and S its hypotenuse with P.
+TEST(Correction, TheReactivePowerLeftIsQLessTheBankBought) {
+  struct After {
+    const char* name;
+    Load load;
+    CorrectionTarget target;
+    Purchase purchase;
+    double Qafter;  // var
+  };
+  const Load load{100e3, 75e3, kV400, 400, false};
+  for (const After& c : {
+           After{"exact_bank", load, {0.95, 50}, {}, 75000 - 42131.59},
+           After{"whole_steps", load, {0.95, 50}, {5000, std::nullopt}, 30000},
+           // To k = 1 in steps of 50 kvar: 100 kvar bought, the load turns capacitive.
+           After{"steps_overshoot", load, {1, 50}, {50000, std::nullopt}, -25000},
+           // Rated for 440 V: 50 979.2 var needed there, 11 steps of 5 kvar, which give
+           // 55 000 / 1.21 var at 400 V.
+           After{"rated_voltage", load, {0.95, 50}, {5000, 440}, 75000 - 55000 / 1.21},
+           After{"no_bank_needed", {100e3, 30e3, kV400, 400, false}, {0.95, 50}, {}, 30000},
+           After{"capacitive", {100e3, -75e3, kV400, 400, false}, {0.95, 50}, {}, -75000},
+       }) {
+    SCOPED_TRACE(c.name);
+    const Bank bank = correction(c.load, c.target, c.purchase);
+    ASSERT_TRUE(bank.Qafter.has_value());
+    EXPECT_NEAR(*bank.Qafter, c.Qafter, 0.01);
+    ASSERT_TRUE(bank.Safter.has_value());
+    EXPECT_NEAR(*bank.Safter, std::hypot(c.load.P, *bank.Qafter), 1e-6);
+  }
+  // P and Q both 0: no triangle, corrected or not.
+  EXPECT_FALSE(correction({0, 0, 230, std::nullopt, true}, {0.95, 50}).Qafter.has_value());
+}
 
 }  // namespace
 }  // namespace ampelora

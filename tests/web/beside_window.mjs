@@ -117,6 +117,32 @@ test('the capacitor bank gives ampelora-calc\'s figures, and the corrected trian
     const scale = Math.abs(P.x2 - P.x1) / 100000;
     const lengthS = Math.hypot(corrected[2] - corrected[0], corrected[3] - corrected[1]);
     assert.ok(Math.abs(lengthS / scale - 104273.36) < 5, `S after correction to scale (${lengthS / scale})`);
+    // The corrected Q side: Q less the bank bought, 11 steps of 5 kvar at 440 V, that is
+    // 55 000 / 1.21 var at 400 V.
+    const qAfter = await page.$eval('#triangle-Q-after', (l) => Math.abs(Number(l.getAttribute('y2')) - Number(l.getAttribute('y1'))));
+    assert.ok(Math.abs(qAfter / scale - (75000 - 55000 / 1.21)) < 5, `Q after correction to scale (${qAfter / scale})`);
+    assert.equal(await page.$eval('#triangle-label-S-after', (e) => e.textContent), '- - S après correction = 104273.36 VA');
+
+    // Options refused with ampelora-calc's own words; without a target, it is asked for.
+    const refusal = (args) => spawnSync(native, ['P=100000', 'k=0.8', 'U=400', ...args],
+                                        { env: { ...process.env, LC_ALL: 'C' } }).stderr.toString().split('\n')[0]
+                                        .replace(/^ampelora-calc: /, '');
+    for (const [target, frequency, step, message] of [
+      ['1,5', '50', '5kvar', refusal(['--target-k', '1,5'])],
+      [' 0,95 ', '-60', '5kvar', refusal(['--target-k', '0,95', '--f', '-60'])],
+      ['0.95', '50', '5kW', refusal(['--target-k', '0.95', '--step', '5kW'])],
+      ['', '50', '', 'Indiquer le facteur de puissance visé.'],
+    ]) {
+      await input.type(await input.element('bank-target'), target);
+      await input.type(await input.element('bank-frequency'), frequency);
+      await input.type(await input.element('bank-step'), step);
+      await input.clickId('bank-size');
+      assert.equal(await page.$eval('#bank-result', (e) => e.textContent), message);
+    }
+    assert.match(refusal(['--target-k', '1,5']), /^--target-k attend/);
+    // The window's module sized the bank: the load lists' module was never loaded.
+    assert.deepEqual(await page.evaluate(() => performance.getEntriesByType('resource')
+                                             .filter((e) => /ampelora-batch/.test(e.name)).map((e) => e.name)), []);
   } finally {
     await page.closeAll();
   }

@@ -4,7 +4,8 @@
 // A realistic French export (UTF-8 with BOM, Windows-1252, UTF-16), chosen, dropped or
 // pasted, with several option sets, gives the file ampelora-calc writes for the same
 // input and options, byte for byte, as the page's download; a list of 10^5 rows runs
-// with its progress moving while the window still calculates, and stopping it stops it.
+// with its progress moving while the window still calculates, and stopping it stops it;
+// labels holding the other delimiters and quotes are counted and shown as they are.
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -161,6 +162,39 @@ test('a dropped file and pasted cells run as ampelora-calc runs them; error rows
     await input.clickId('batch-paste-run');
     const pasted = await download(page, input, 'cellules-resultat.tsv');
     assert.ok(pasted.equals(expected('cellules.tsv', [])), 'the pasted cells');
+  } finally {
+    await page.closeAll();
+  }
+});
+
+test('labels holding the other delimiter and quotes: the right counts and cells', async () => {
+  // A header label with more of the other delimiter than the header has columns: the
+  // delimiter of the output cannot be guessed from its first line.
+  const path = 'Repère;atelier;ligne;poste;armoire;départ;circuit;lot;zone;bâtiment;étage;local;pièce;machine';
+  const lists = [
+    ['virgules.csv', `"${path}",P,k,U\r\nA;1,1000,0.8,400\r\n"B ""x""",abc,0.8,400\r\nC;3,2000,0.9,400\r\n`,
+     ['A;1', 'B "x"', 'C;3'], path],
+    ['points-virgules.csv',
+     `${path.replace(/;/g, ', ')};P;k;U\r\n"A;1";1000;0,8;400\r\n"B ""x"";y";abc;0,8;400\r\n"C;3";2000;1,5;400\r\nD;3000;0,9;400\r\n`,
+     ['A;1', 'B "x";y', 'C;3', 'D'], path.replace(/;/g, ', ')],
+  ];
+  const page = await openPage(browser, address);
+  try {
+    const input = new UserInput(page);
+    await setOptions(page, input, {});
+    for (const [name, list, labels, header] of lists) {
+      writeFileSync(join(work, name), list);
+      const chooser = await page.$('#batch-file');
+      await chooser.uploadFile(join(work, name));
+      const found = await download(page, input, name.replace(/\.csv$/, '-resultat.csv'));
+      assert.ok(found.equals(expected(name, [])), name);
+      const notOk = labels.length === 3 ? 1 : 2;
+      assert.equal(await page.$eval('#batch-status', (e) => e.textContent),
+                   `${labels.length - notOk} ligne(s) ok, ${notOk} ligne(s) en erreur.`, name);
+      assert.deepEqual(await page.$$eval('#batch-table tbody tr', (r) => r.map((row) => row.cells[0].textContent)), labels);
+      assert.equal(await page.$$eval('#batch-table tbody tr.not-ok td.message', (c) => c.length), notOk);
+      assert.equal(await page.$eval('#batch-table thead th', (e) => e.textContent), header);
+    }
   } finally {
     await page.closeAll();
   }

@@ -4,8 +4,9 @@
 // Writes into FOLDER (default build/web/screenshots): light.png, dark.png (the
 // browser's dark scheme), zoom-200.png (a 1280 x 800 screen at 200 %: 640 x 400 CSS
 // pixels, two device pixels each, scrolled to the top), box.png (the error box after
-// "abc" in P), menu.png (the "Configuration" menu open) and result.png (after a
-// calculation); each of the whole page, 1024 x 768 CSS pixels unless said.
+// "abc" in P), menu.png (the "Configuration" menu open), result.png (after a
+// calculation) and panels.png (the bank sized and a pasted list run, with a refused row
+// and the total); each of the whole page, 1024 x 768 CSS pixels unless said.
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { builtPage, launch, openPage, pageAddress, root } from './browser.mjs';
@@ -36,6 +37,26 @@ const shots = {
       await input.type(await input.element('EditP'), '1000');
       await input.type(await input.element('EditPHI'), '30');
       await input.clickId('ButtonOK');
+    },
+  },
+  panels: {
+    act: async (input) => {
+      const page = input.page;
+      await input.clickMenuItem(await input.element('PkV1'));
+      await input.clickId('RadioButtonCOS');
+      await input.clickId('RadioButtonU');
+      await input.type(await input.element('EditP'), '100000');
+      await input.type(await input.element('EditK'), '0,8');
+      await input.type(await input.element('EditU'), '400');
+      await input.clickId('ButtonOK');
+      await input.type(await input.element('bank-step'), '5kvar');
+      await input.clickId('bank-size');
+      await page.waitForFunction(() => document.getElementById('bank-result').textContent !== '');
+      await input.clickId('batch-paste');
+      await page.keyboard.sendCharacter('Repère\tP\tk\tU\nM1\t15000\t0,85\t400\nM2\tabc\t0,8\t400\n');
+      await input.clickId('batch-total');
+      await input.clickId('batch-paste-run');
+      await page.waitForFunction(() => !document.getElementById('batch-download').hidden, { timeout: 30000 });
     },
   },
 };

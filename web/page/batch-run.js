@@ -1,29 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One run of ampelora-calc's batch in its module (ampelora-batch.js): the input's bytes
-// are read through a device of the module's file system, which counts them for the
-// progress, and the output and the messages are read back as bytes. Used by the page's
-// worker, by the page itself where no worker can run (file://), and by the tests
-// under Node.
+// One run of a load list in the batch module (ampelora-batch.js): the input's bytes are
+// read through a device of the module's file system, which counts them for the
+// progress, and the output's bytes are copied out as they are written. The module takes
+// the run a few records at a time and gives its result as data for the table. Used by
+// the page's worker, by the page itself where no worker can run (file://), and by the
+// tests under Node.
 'use strict';
 
 (function (scope) {
   const inputDevice = [64, 0];
   const outputDevice = [64, 1];
 
-  // The name the batch gives the input in its messages: the file's own name, without
-  // folders, and nothing that would split the argument list.
-  function inputName(name) {
-    const base = String(name || 'liste.csv').split(/[\\/]/).pop().replace(/[\n\r\0]/g, '_');
-    return base === '' || base === '.' || base === '..' || base === '-' ? 'liste.csv' : base;
-  }
-
-  // Runs the batch: `args` are the options after --csv FILE (one string each),
-  // `separator` LC_NUMERIC's decimal separator. Returns the exit status, the output's
-  // bytes (a view on a larger buffer, which a transfer moves whole) and the messages
-  // (standard error) as text.
-  function runAmpeloraBatch(module, {bytes, name, args = [], separator = '.', onProgress}) {
+  // Starts a run: `bytes` the list, `name` its name in messages, `options` the page's
+  // controls as they hold them ({regime: 'tri'|'mono', total, ks, target, step, rated,
+  // frequency, units: 'si'|'eng', json}; texts as typed, empty when not given),
+  // `separator` LC_NUMERIC's decimal separator, `rows` the rows kept for the table.
+  // Returns {step(records): true while records are left, end(): the result}, the result
+  // being the module's (status, messages, header, rows, rowCount, ok, notOk, total,
+  // messageColumn) with `output`, the output's bytes (a view on a larger buffer, which a
+  // transfer moves whole).
+  function startAmpeloraBatch(module, {bytes, name, options = {}, separator = '.', rows = 1000, onProgress}) {
     const FS = module.FS;
-    const file = '/liste/' + inputName(name);
     let consumed = 0;
     const device = FS.makedev(inputDevice[0], inputDevice[1]);
     FS.registerDevice(device, {
@@ -65,36 +62,45 @@
         return length;
       },
     });
-    try {
-      FS.mkdir('/liste');
-    } catch {
-      for (const old of FS.readdir('/liste')) if (old !== '.' && old !== '..') FS.unlink('/liste/' + old);
-    }
-    FS.mkdev(file, device);
-    try {
-      FS.unlink('/output');
-    } catch {
-      // none yet
-    }
-    FS.mkdev('/output', sink);
-    FS.chdir('/liste');
-    const argumentsText = ['--csv', inputName(name), ...args].join('\n');
-    const status = module.ccall('ampelora_batch', 'number', ['string', 'string', 'string', 'number'],
-                                [argumentsText, '/output', '/errors', separator.charCodeAt(0)]);
-    const usage = module.ccall('ampelora_batch_usage_error', 'string', [], []);
-    // A usage error opens no file.
-    const take = (path) => {
+    for (const [path, dev] of [['/input', device], ['/output', sink]]) {
       try {
-        const content = FS.readFile(path);
         FS.unlink(path);
-        return content;
       } catch {
-        return new Uint8Array(0);
+        // none yet
       }
+      FS.mkdev(path, dev);
+    }
+    const text = (value) => (value === undefined || value === null ? '' : String(value));
+    const status = module.ccall(
+        'ampelora_list_begin', 'number',
+        ['string', 'string', 'string', 'number', 'number', 'number', 'string', 'string', 'string',
+         'string', 'string', 'string', 'number', 'number'],
+        ['/input', '/output', text(name), separator.charCodeAt(0), options.regime === 'mono' ? 1 : 0,
+         options.total ? 1 : 0, text(options.ks), text(options.target), text(options.step),
+         text(options.rated), text(options.frequency), text(options.units), options.json ? 1 : 0, rows]);
+    let more = status === 0;
+    return {
+      step(records) {
+        if (more) more = module.ccall('ampelora_list_step', 'number', ['number'], [records]) !== 0;
+        return more;
+      },
+      end() {
+        const result = JSON.parse(module.ccall('ampelora_list_end', 'string', [], []));
+        more = false;
+        FS.unlink('/input');
+        FS.unlink('/output');
+        return {...result, output: output.subarray(0, written)};
+      },
     };
-    const errors = new TextDecoder().decode(take('/errors'));
-    FS.unlink(file);
-    return {status, output: output.subarray(0, written), errors: usage ? 'ampelora-calc: ' + usage + '\n' + errors : errors};
+  }
+
+  // A run in one go.
+  function runAmpeloraBatch(module, job) {
+    const run = startAmpeloraBatch(module, job);
+    while (run.step(1 << 30)) {
+      // to the end
+    }
+    return run.end();
   }
 
   // The batch module, from its bytes and the compilation its script started
@@ -110,7 +116,8 @@
     });
   }
 
+  scope.startAmpeloraBatch = startAmpeloraBatch;
   scope.runAmpeloraBatch = runAmpeloraBatch;
   scope.createBatchModule = createBatchModule;
-  if (typeof module === 'object' && module.exports) module.exports = {runAmpeloraBatch};
+  if (typeof module === 'object' && module.exports) module.exports = {startAmpeloraBatch, runAmpeloraBatch};
 })(typeof self === 'object' ? self : globalThis);
