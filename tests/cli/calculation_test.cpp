@@ -31,7 +31,7 @@ TEST_P(Failures, SayWhatFailedAsData) {
   HeadlessWindow w;
   w.setRecordValues(true);
   const std::array<HeadlessWindow::Input, 2> inputs = {HeadlessWindow::Input{Field::P, k.p},
-                                                        HeadlessWindow::Input{Field::Q, k.q}};
+                                                       HeadlessWindow::Input{Field::Q, k.q}};
   HeadlessWindow::Request request;
   request.inputs = inputs;  // (P, Q): the menu's first configuration
   const Calculation c = runCalculation(w, request, true);
@@ -63,7 +63,7 @@ TEST(Calculation, GivesTheValuesBehindTheTextsAndTheBankWhenAsked) {
   HeadlessWindow w;
   w.setRecordValues(true);
   const std::array<HeadlessWindow::Input, 2> inputs = {HeadlessWindow::Input{Field::P, "1000"},
-                                                        HeadlessWindow::Input{Field::Q, "1000"}};
+                                                       HeadlessWindow::Input{Field::Q, "1000"}};
   HeadlessWindow::Request request;
   request.inputs = inputs;
   const Calculation plain = runCalculation(w, request);
@@ -82,7 +82,7 @@ TEST(Calculation, GivesTheValuesBehindTheTextsAndTheBankWhenAsked) {
   EXPECT_FALSE(c.bank->C);  // no voltage
   // A refused calculation has no bank.
   const std::array<HeadlessWindow::Input, 2> zeros = {HeadlessWindow::Input{Field::P, "0"},
-                                                       HeadlessWindow::Input{Field::Q, "0"}};
+                                                      HeadlessWindow::Input{Field::Q, "0"}};
   request.inputs = zeros;
   EXPECT_FALSE(runCalculation(w, request, true, BankRequest{{0.95, 50}, {}}).bank);
 }
