@@ -17,15 +17,14 @@
 
 namespace ampelora::cli {
 
-std::string jsonFailure(const HeadlessWindow& w, bool singlePhase, HeadlessWindow::Outcome outcome,
-                        const std::string& message) {
+std::string jsonFailure(const Calculation& c, std::string_view message) {
   JsonWriter json;
   json.beginObject()
-      .member(kStatusKey, outcome == HeadlessWindow::Outcome::Refused ? "refused" : "error")
+      .member(kStatusKey, c.outcome == Calculation::Outcome::Refused ? "refused" : "error")
       .member(kMessageKey, message)
-      .member("regime", singlePhase ? "mono" : "tri");
+      .member("regime", c.singlePhase ? "mono" : "tri");
   for (const Field f : kAllFields)
-    if (!w.shown(f).empty()) json.member(nameOf(f), w.shown(f));
+    if (!c.text(f).empty()) json.member(nameOf(f), c.text(f));
   return json.endObject().take() + "\n";
 }
 
@@ -39,34 +38,32 @@ std::string jsonUsageError(const std::string& message) {
          "\n";
 }
 
-std::string textReport(const HeadlessWindow& w, bool singlePhase, const std::optional<Bank>& bank,
-                       const std::optional<CorrectionTarget>& target, char separator,
-                       const Purchase& purchase, bool engineering) {
+std::string textReport(const Calculation& c, const std::optional<CorrectionTarget>& target,
+                       char separator, const Purchase& purchase, bool engineering) {
   std::string out;
-  for (int i = 0; i < kFieldCount; ++i) {
-    const auto f = static_cast<Field>(i);
-    if (w.shown(f).empty()) continue;
-    const std::optional<double> v = w.value(f);
+  for (const Field f : kAllFields) {
+    if (c.text(f).empty()) continue;
+    const std::optional<double> v = c.value(f);
     if (engineering && v && (f == Field::P || f == Field::Q || f == Field::S))
       reportLine(out, nameOf(f), 3, formatNumber(*v / 1000, separator),
                  std::string("k") + unitOf(f));
     else
-      reportLine(out, nameOf(f), 3, w.shown(f), unitOf(f));
+      reportLine(out, nameOf(f), 3, c.text(f), unitOf(f));
   }
-  out += singlePhase ? "Régime : monophasé\n" : "Régime : triphasé\n";
-  if (bank && target) out += bankReport(*bank, *target, purchase, separator, engineering);
+  out += c.singlePhase ? "Régime : monophasé\n" : "Régime : triphasé\n";
+  if (c.bank && target) out += bankReport(*c.bank, *target, purchase, separator, engineering);
   return out;
 }
 
-std::string jsonReport(const HeadlessWindow& w, bool singlePhase, const std::optional<Bank>& bank) {
+std::string jsonReport(const Calculation& c) {
   JsonWriter json;
-  json.beginObject().member("regime", singlePhase ? "mono" : "tri");
+  json.beginObject().member("regime", c.singlePhase ? "mono" : "tri");
   for (const Field f : kAllFields)
-    if (const std::optional<double> v = w.value(f)) json.member(nameOf(f), *v);
-  if (bank)
-    for (int c = 0; c < kBankColumnCount; ++c)
-      if (const std::optional<double> v = bankValue(*bank, static_cast<BankColumn>(c)))
-        json.member(kBankKeys[static_cast<std::size_t>(c)], *v);
+    if (const std::optional<double> v = c.value(f)) json.member(nameOf(f), *v);
+  if (c.bank)
+    for (int column = 0; column < kBankColumnCount; ++column)
+      if (const std::optional<double> v = bankValue(*c.bank, static_cast<BankColumn>(column)))
+        json.member(kBankKeys[static_cast<std::size_t>(column)], *v);
   return json.endObject().take() + "\n";
 }
 
@@ -90,43 +87,38 @@ SingleResult runSingle(const Options& options, char separator) {
     inputs.push_back({v.field, texts[i]});
   }
 
-  HeadlessWindow::Request request;
-  request.singlePhase = options.singlePhase;
-  request.configuration = options.selection.configuration;
-  request.factorForm = options.selection.factorForm;
-  request.voltageForm = options.selection.voltageForm;
-  request.inputs = inputs;
-  const HeadlessWindow::Outcome outcome = w.calculate(request);
-  if (outcome != HeadlessWindow::Outcome::Ok) {
+  std::optional<BankRequest> bankRequest;
+  if (options.correction) bankRequest = BankRequest{*options.correction, options.purchase};
+  const Calculation c =
+      runCalculation(w, options.selection.request(options.singlePhase, inputs), true, bankRequest);
+  if (!c.ok()) {
     result.status = 1;
-    result.error = w.boxes().front().text;
+    result.error = c.message;
     // A text the window could not read: the first argument typed with that text is
     // named.
-    if (w.failure() && w.failure()->unreadable)
+    if (c.unreadable)
       for (std::size_t i = 0; i < inputs.size(); ++i)
-        if (inputs[i].text == w.shown(*w.failure()->unreadable)) {
+        if (inputs[i].text == c.text(*c.unreadable)) {
           result.error = "argument « " + std::string(nameOf(inputs[i].field)) + "=" +
-                         printable(options.values[i].text) + " » : " + printable(result.error, 200);
+                         printable(options.values[i].text) + " » : " + printable(c.message, 200);
           break;
         }
-    if (options.json) result.output = jsonFailure(w, options.singlePhase, outcome, result.error);
+    if (options.json) result.output = jsonFailure(c, result.error);
     return result;
   }
-
-  std::optional<Bank> bank;
-  if (options.correction)
-    bank = bankOf(w, options.singlePhase, *options.correction, options.purchase);
-  if (bank && bank->overflow) {
+  if (c.bank && c.bank->overflow) {
     result.status = 1;
     result.error = faultText(FaultKind::Overflow);
-    if (options.json)
-      result.output =
-          jsonFailure(w, options.singlePhase, HeadlessWindow::Outcome::Error, result.error);
+    if (options.json) {
+      Calculation failed = c;
+      failed.outcome = Calculation::Outcome::Error;
+      result.output = jsonFailure(failed, result.error);
+    }
     return result;
   }
-  result.output = options.json ? jsonReport(w, options.singlePhase, bank)
-                               : textReport(w, options.singlePhase, bank, options.correction,
-                                            separator, options.purchase, options.engineering);
+  result.output = options.json ? jsonReport(c)
+                               : textReport(c, options.correction, separator, options.purchase,
+                                            options.engineering);
   return result;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "headless/calculation.h"
 #include "headless/correction.h"
 #include "headless/headless_window.h"
 #include "options.h"
@@ -21,16 +22,14 @@ struct SingleResult {
 // `separator` is the decimal separator of the text output (the locale's).
 SingleResult runSingle(const Options& options, char separator);
 
-// The pieces, for tests: the report of a calculation done in `w`.
-std::string textReport(const HeadlessWindow& w, bool singlePhase, const std::optional<Bank>& bank,
-                       const std::optional<CorrectionTarget>& target, char separator,
-                       const Purchase& purchase = {}, bool engineering = false);
-std::string jsonReport(const HeadlessWindow& w, bool singlePhase, const std::optional<Bank>& bank);
+// The pieces: the text report and the JSON object of a calculation.
+std::string textReport(const Calculation& c, const std::optional<CorrectionTarget>& target,
+                       char separator, const Purchase& purchase = {}, bool engineering = false);
+std::string jsonReport(const Calculation& c);
 
 // The JSON object of a refusal or an error: its status, message and the fields shown
 // (as texts).
-std::string jsonFailure(const HeadlessWindow& w, bool singlePhase, HeadlessWindow::Outcome outcome,
-                        const std::string& message);
+std::string jsonFailure(const Calculation& c, std::string_view message);
 // The JSON object of a usage error.
 std::string jsonUsageError(const std::string& message);
 

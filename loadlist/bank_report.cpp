@@ -5,13 +5,6 @@
 
 namespace ampelora::loadlist {
 
-std::optional<Bank> bankOf(const HeadlessWindow& w, bool singlePhase,
-                           const CorrectionTarget& target, const Purchase& purchase) {
-  const std::optional<double> p = w.value(Field::P), q = w.value(Field::Q);
-  if (!p || !q) return std::nullopt;
-  return correction({*p, *q, w.value(Field::V), w.value(Field::U), singlePhase}, target, purchase);
-}
-
 void reportLine(std::string& out, std::string_view name, std::size_t width, std::string_view value,
                 std::string_view unit) {
   std::size_t characters = 0;  // UTF-8: every byte but the continuation bytes

@@ -9,13 +9,8 @@
 #include <string_view>
 
 #include "headless/correction.h"
-#include "headless/headless_window.h"
 
 namespace ampelora::loadlist {
-
-// The bank for the last calculation of `w` (values recorded), nothing without P and Q.
-std::optional<Bank> bankOf(const HeadlessWindow& w, bool singlePhase,
-                           const CorrectionTarget& target, const Purchase& purchase);
 
 // Appends a line "NAME = VALUE UNIT", the names in a column `width` characters wide.
 void reportLine(std::string& out, std::string_view name, std::size_t width, std::string_view value,
