@@ -78,6 +78,12 @@ ParsedArguments parseArguments(std::span<char* const> arguments) {
       return std::nullopt;
     };
 
+    // An option's value as read, or its message as the error.
+    const auto take = [&](OptionValue read, std::optional<double>& into) {
+      error = std::move(read.error);
+      into = read.value;
+    };
+
     const auto flag = [&]() {
       if (attached) error = "l'option " + std::string(arg) + " ne prend pas de valeur";
       return !attached;
@@ -106,40 +112,22 @@ ParsedArguments parseArguments(std::span<char* const> arguments) {
     } else if (arg == "--total") {
       if (flag()) o.total = true;
     } else if (arg == "--ks") {
-      if (const auto v = optionValue()) {
-        OptionValue k = simultaneityFactor(*v);
-        error = std::move(k.error);
-        ks = k.value;
-      }
+      if (const auto v = optionValue()) take(simultaneityFactor(*v), ks);
     } else if (arg == "--step") {
-      if (const auto v = optionValue()) {
-        OptionValue q = loadlist::step(*v);
-        error = std::move(q.error);
-        step = q.value;
-      }
+      if (const auto v = optionValue()) take(loadlist::step(*v), step);
     } else if (arg == "--rated-voltage") {
-      if (const auto v = optionValue()) {
-        OptionValue u = ratedVoltage(*v);
-        error = std::move(u.error);
-        rated = u.value;
-      }
+      if (const auto v = optionValue()) take(ratedVoltage(*v), rated);
     } else if (arg == "--csv") {
       if (const auto v = optionValue()) {
         csv = true;
         o.csvPath = std::string(*v);
       }
     } else if (arg == "--target-k") {
-      if (const auto v = optionValue()) {
-        OptionValue k = targetFactor(*v);
-        error = std::move(k.error);
-        if (k.value) o.correction = CorrectionTarget{*k.value, 50};
-      }
+      std::optional<double> k;
+      if (const auto v = optionValue()) take(targetFactor(*v), k);
+      if (k) o.correction = CorrectionTarget{*k, 50};
     } else if (arg == "--f" || arg == "--frequency") {
-      if (const auto v = optionValue()) {
-        OptionValue f = loadlist::frequency(arg, *v);
-        error = std::move(f.error);
-        frequency = f.value;
-      }
+      if (const auto v = optionValue()) take(loadlist::frequency(arg, *v), frequency);
     } else if (arg.starts_with("-") && arg.find('=') == std::string_view::npos) {
       error = "option inconnue : " + shown(arg);
     } else {

@@ -73,24 +73,26 @@ OptionValue frequency(std::string_view option, std::string_view text) {
   return {f, {}};
 }
 
-OptionValue step(std::string_view text) {
+namespace {
+
+// A positive power or voltage of field `f`; `expected` begins the message otherwise.
+OptionValue positiveQuantity(Field f, std::string_view text, std::string_view expected) {
   std::string problem;
-  const std::optional<double> q = quantity(Field::Q, text, problem);
-  if (!q)
-    return {std::nullopt, "--step attend une puissance réactive positive (5kvar), pas « " +
-                              shownArgument(text) + " »" +
+  const std::optional<double> v = quantity(f, text, problem);
+  if (!v)
+    return {std::nullopt, std::string(expected) + ", pas « " + shownArgument(text) + " »" +
                               (problem.empty() ? "" : " : " + problem)};
-  return {q, {}};
+  return {v, {}};
+}
+
+}  // namespace
+
+OptionValue step(std::string_view text) {
+  return positiveQuantity(Field::Q, text, "--step attend une puissance réactive positive (5kvar)");
 }
 
 OptionValue ratedVoltage(std::string_view text) {
-  std::string problem;
-  const std::optional<double> u = quantity(Field::U, text, problem);
-  if (!u)
-    return {std::nullopt, "--rated-voltage attend une tension positive (440V), pas « " +
-                              shownArgument(text) + " »" +
-                              (problem.empty() ? "" : " : " + problem)};
-  return {u, {}};
+  return positiveQuantity(Field::U, text, "--rated-voltage attend une tension positive (440V)");
 }
 
 UnitsValue units(std::string_view text) {

@@ -115,13 +115,8 @@ test('no violation in a dark scheme', () =>
 test('no violation with the triangle, the bank and a load list shown', () =>
   check('with the triangle, the bank and a load list shown', async (page, input) => {
     await calculate(page, input, 'PQ1', { EditP: '1000', EditQ: '750' });
-    await input.clickId('bank-size');
-    await page.waitForFunction(() => document.getElementById('bank-result').textContent !== '');
-    await input.clickId('batch-paste');
-    await page.keyboard.sendCharacter('Repère\tP\tQ\nA\t1000\t750\nB\tabc\t1\n');
-    await input.clickId('batch-total');
-    await input.clickId('batch-paste-run');
-    await page.waitForFunction(() => !document.getElementById('batch-download').hidden, { timeout: 30000 });
+    await input.sizeBank();
+    await input.runPastedCellsWithTotal('Repère\tP\tQ\nA\t1000\t750\nB\tabc\t1\n');
     assert.equal(await page.$$eval('#batch-table tr.not-ok', (r) => r.length), 1, 'a refused row shown');
   }));
 

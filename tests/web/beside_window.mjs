@@ -90,18 +90,11 @@ test('the capacitor bank gives ampelora-calc\'s figures, and the corrected trian
   try {
     const input = new UserInput(page);
     assert.ok(await input.choose(await input.element('separator'), '.'));
-    await input.clickMenuItem(await input.element('PkV1'));
-    await input.clickId('RadioButtonCOS');
-    await input.clickId('RadioButtonU');
-    await input.type(await input.element('EditP'), '100000');
-    await input.type(await input.element('EditK'), '0.8');
-    await input.type(await input.element('EditU'), '400');
-    await input.clickId('ButtonOK');
+    await input.calculatePkU('100000', '0.8', '400');
     for (const [id, text] of [['bank-target', '0.95'], ['bank-step', '5kvar'], ['bank-rated', '440']]) {
       await input.type(await input.element(id), text);
     }
-    await input.clickId('bank-size');
-    await page.waitForFunction(() => document.getElementById('bank-result').textContent !== '');
+    await input.sizeBank();
     const shown = await page.$eval('#bank-result', (e) => e.textContent);
     const report = spawnSync(native, ['P=100000', 'k=0.8', 'U=400', '--target-k', '0.95', '--f', '50',
                                       '--step', '5kvar', '--rated-voltage', '440'],

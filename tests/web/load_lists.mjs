@@ -7,12 +7,12 @@
 // with its progress moving while the window still calculates, and stopping it stops it;
 // labels holding the other delimiters and quotes are counted and shown as they are.
 import assert from 'node:assert/strict';
-import { spawn, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { launch, openPage, root, settle } from './browser.mjs';
+import { test } from 'node:test';
+import { servedPage } from './served.mjs';
+import { openPage, root, settle } from './browser.mjs';
 import { UserInput } from './user_input.mjs';
 
 const argument = (name, fallback) => {
@@ -23,24 +23,8 @@ const folder = argument('--page', join(root, 'build/web/page'));
 const native = argument('--native', join(root, 'build/web/tests/web/native/cli/ampelora-calc'));
 const example = argument('--example', join(root, 'data/examples/charges.csv'));
 
-let browser;
-let server;
-let address;
-const work = mkdtempSync(join(tmpdir(), 'ampelora-lists-'));
-
-before(async () => {
-  server = spawn(process.execPath, [join(root, 'web/serve.mjs'), folder, '0']);
-  address = await new Promise((resolve, reject) => {
-    server.stdout.once('data', (data) => resolve(String(data).trim()));
-    server.once('error', reject);
-  });
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.kill();
-  rmSync(work, { recursive: true, force: true });
-});
+const served = servedPage(folder, 'ampelora-lists-');
+const { work } = served;
 
 // ampelora-calc on a file of the work folder: its standard output.
 function expected(name, args) {
@@ -110,7 +94,7 @@ const exports = [
 ];
 
 test('a French export chosen as a file gives ampelora-calc\'s bytes, for every option set', async () => {
-  const page = await openPage(browser, address);
+  const page = await openPage(served.browser, served.address);
   try {
     const input = new UserInput(page);
     for (const [name, bytes] of exports) {
@@ -134,7 +118,7 @@ test('a French export chosen as a file gives ampelora-calc\'s bytes, for every o
 });
 
 test('a dropped file and pasted cells run as ampelora-calc runs them; error rows are marked', async () => {
-  const page = await openPage(browser, address);
+  const page = await openPage(served.browser, served.address);
   try {
     const input = new UserInput(page);
     const list = 'Repère;P (kW);cos phi;U (V)\r\nA;15 000;0,85;400\r\nB;abc;0,8;400\r\nC;7,5;1,5;400\r\n';
@@ -178,7 +162,7 @@ test('labels holding the other delimiter and quotes: the right counts and cells'
      `${path.replace(/;/g, ', ')};P;k;U\r\n"A;1";1000;0,8;400\r\n"B ""x"";y";abc;0,8;400\r\n"C;3";2000;1,5;400\r\nD;3000;0,9;400\r\n`,
      ['A;1', 'B "x";y', 'C;3', 'D'], path.replace(/;/g, ', ')],
   ];
-  const page = await openPage(browser, address);
+  const page = await openPage(served.browser, served.address);
   try {
     const input = new UserInput(page);
     await setOptions(page, input, {});
@@ -208,7 +192,7 @@ test('10^5 rows run with the progress moving; meanwhile the window answers; stop
   // Ten times as long: a run still under way while the test acts, on any machine.
   const body = big.slice(big.indexOf('\r\n') + 2);
   writeFileSync(join(work, 'longue.csv'), big + body.repeat(9));
-  const page = await openPage(browser, address);
+  const page = await openPage(served.browser, served.address);
   try {
     const input = new UserInput(page);
     const chooser = await page.$('#batch-file');

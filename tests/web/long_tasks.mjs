@@ -2,23 +2,23 @@
 // The page's thread while load lists run, in headless Chromium: every task the page
 // runs (its scripts, style, layout and paint) is recorded by a PerformanceObserver for
 // 'longtask', and none may last more than 200 ms, for
-//   - a 20 KB file whose header is 20 000 ';' (refused: the message alone is shown),
-//     and a list of 5 000 columns (its table built in steps);
+//   - a 20 KB file whose header is 20 000 ';' and a list of 5 000 columns (refused:
+//     the message alone is shown), and a list of 256 carried columns (the table drawn
+//     as far as in view);
 //   - a 50 MB list (its first 1 000 rows shown);
 //   - 10^5 rows pasted: the text is kept apart from the paste box (whose layout alone
 //     would take seconds), leaves the page for the worker (the page's memory not
 //     holding it) and "Calculer" answers at once while the list runs;
 //   - the page opened from disk, where the list runs on the page's thread, in slices,
 //     with its progress, and stops when asked.
-//   node long_tasks.mjs --page FOLDER
+//   node long_tasks.mjs --page FOLDER [--longest MS]
 // Each case prints its longest task; the paste case the time of a click on "Calculer".
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { launch, openPage, pageAddress, root, settle } from './browser.mjs';
+import { test } from 'node:test';
+import { servedPage } from './served.mjs';
+import { openPage, pageAddress, root, settle } from './browser.mjs';
 import { UserInput } from './user_input.mjs';
 
 const argument = (name, fallback) => {
@@ -26,30 +26,17 @@ const argument = (name, fallback) => {
   return at > 0 ? process.argv[at + 1] : fallback;
 };
 const folder = argument('--page', join(root, 'build/web/page'));
-const longest = 200;  // ms: no task of the page may last longer
+// No task of the page may last longer (ms); a click on "Calculer" is handled within a
+// quarter of that. The suite passes a wider bound, for a machine running other tests
+// beside it; run alone, the default is the figure the page is held to.
+const longest = Number(argument('--longest', '200'));
 
-let browser;
-let server;
-let address;
-const work = mkdtempSync(join(tmpdir(), 'ampelora-tasks-'));
-
-before(async () => {
-  server = spawn(process.execPath, [join(root, 'web/serve.mjs'), folder, '0']);
-  address = await new Promise((resolve, reject) => {
-    server.stdout.once('data', (data) => resolve(String(data).trim()));
-    server.once('error', reject);
-  });
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.kill();
-  rmSync(work, { recursive: true, force: true });
-});
+const served = servedPage(folder, 'ampelora-tasks-');
+const { work } = served;
 
 // The page with its long tasks and its input events recorded from the start.
 function open(at) {
-  return openPage(browser, at, {
+  return openPage(served.browser, at, {
     timeout: 60000,
     prepare: (page) => page.evaluateOnNewDocument(() => {
       self.longTasks = [];
@@ -90,8 +77,8 @@ async function runFile(page, path) {
   await settle(page);
 }
 
-test('a header of 20 000 fields is refused, 5 000 columns are shown, without a long task', async () => {
-  const page = await open(address);
+test('headers of 20 000 fields and of 5 000 columns are refused, 256 carried columns shown, without a long task', async () => {
+  const page = await open(served.address);
   try {
     const rows = Array.from({ length: 50 }, (_, i) => `${1000 + i};0,8;400`);
     writeFileSync(join(work, 'large.csv'), ['P;k;U' + ';'.repeat(20000 - 2), ...rows].join('\r\n') + '\r\n');
@@ -101,16 +88,28 @@ test('a header of 20 000 fields is refused, 5 000 columns are shown, without a l
                  'ampelora-calc: ligne 1 : ligne d\'en-tête trop large (plus de 16 384 champs)');
     assert.equal(await page.$$eval('#batch-table tr', (r) => r.length), 0);
 
-    const labels = Array.from({ length: 4997 }, (_, i) => `c${i + 4}`);
-    const wide = ['P;k;U;' + labels.join(';')];
-    for (let i = 0; i < 50; ++i) wide.push(`${1000 + i};0,8;400;` + labels.map((_, c) => c % 10).join(';'));
-    writeFileSync(join(work, 'wide.csv'), wide.join('\r\n') + '\r\n');
-    await runFile(page, join(work, 'wide.csv'));
+    // A list of `count` label columns after P, k and U, and 50 rows.
+    const wideList = (count) => {
+      const labels = Array.from({ length: count }, (_, i) => `c${i + 4}`);
+      const wide = ['P;k;U;' + labels.join(';')];
+      for (let i = 0; i < 50; ++i) wide.push(`${1000 + i};0,8;400;` + labels.map((_, c) => c % 10).join(';'));
+      return wide.join('\r\n') + '\r\n';
+    };
+    // Every output row would repeat 4 997 carried columns.
+    writeFileSync(join(work, 'wider.csv'), wideList(4997));
+    await runFile(page, join(work, 'wider.csv'));
     report('5 000 columns', await takeLongTasks(page));
+    assert.equal(await page.$eval('#batch-status', (e) => e.textContent),
+                 'ampelora-calc: ligne 1 : trop de colonnes à recopier (plus de 256)');
+
+    const labels = Array.from({ length: 256 }, (_, i) => `c${i + 4}`);
+    writeFileSync(join(work, 'wide.csv'), wideList(labels.length));
+    await runFile(page, join(work, 'wide.csv'));
+    report('256 carried columns', await takeLongTasks(page));
     assert.match(await page.$eval('#batch-status', (e) => e.textContent), /^50 ligne\(s\) ok, 0 ligne\(s\) en erreur/);
     // The table holds the rows and columns in view, and says how many there are.
     const extent = () => page.$eval('#batch-table', (t) => [t.getAttribute('aria-rowcount'), t.getAttribute('aria-colcount')]);
-    assert.deepEqual(await extent(), ['51', String(4997 + 10 + 2)]);
+    assert.deepEqual(await extent(), ['51', String(labels.length + 10 + 2)]);
     // The drawn header, and the first and last rows drawn, without the spacers.
     const drawn = () => page.$eval('#batch-table', (t) => {
       const rows = [...t.tBodies[0].rows].filter((r) => !r.hasAttribute('aria-hidden'));
@@ -132,14 +131,14 @@ test('a header of 20 000 fields is refused, 5 000 columns are shown, without a l
     assert.deepEqual(end.head.slice(-2), ['status', 'message']);
     assert.equal(end.last[end.head.indexOf('P')], '1049');
     assert.equal(end.last[end.head.indexOf('status')], 'ok');
-    report('5 000 columns, scrolled', await takeLongTasks(page));
+    report('256 carried columns, scrolled', await takeLongTasks(page));
   } finally {
     await page.closeAll();
   }
 });
 
 test('a 50 MB list shows its first 1 000 rows without a long task', async () => {
-  const page = await open(address);
+  const page = await open(served.address);
   try {
     const header = 'Repère;Désignation;P (kW);cos phi;U (V)\r\n';
     const row = (i) => `M${i};pompe de relevage du poste ${i % 97};${(i % 200) + 1},5;0,8${i % 10};400\r\n`;
@@ -163,7 +162,7 @@ test('a 50 MB list shows its first 1 000 rows without a long task', async () => 
 });
 
 test('10^5 pasted rows leave the page; "Calculer" answers while they run', async () => {
-  const page = await open(address);
+  const page = await open(served.address);
   try {
     const input = new UserInput(page);
     const session = await page.createCDPSession();
@@ -178,7 +177,7 @@ test('10^5 pasted rows leave the page; "Calculer" answers while they run', async
     await page.select('#separator', '.');
     const before = await heap();
     // Pasted as a person pastes: the clipboard's text, Ctrl+V in the paste box.
-    await page.browserContext().overridePermissions(new URL(address).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await page.browserContext().overridePermissions(new URL(served.address).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
     await input.clickId('batch-paste');
     await page.evaluate((text) => navigator.clipboard.writeText(text), cells);
     await page.keyboard.down('Control');
@@ -205,7 +204,7 @@ test('10^5 pasted rows leave the page; "Calculer" answers while they run', async
     const frame = clicks.length ? Math.max(...clicks.map((e) => e.duration)) : 0;
     console.log(`a click on "Calculer" ${during ? 'during' : 'after'} the run: handled after ` +
                 `${clicks.length ? handled.toFixed(0) : '< 16'} ms, shown after ${clicks.length ? frame : '< 16'} ms`);
-    assert.ok(handled <= 50, `"Calculer" handled after ${handled} ms`);
+    assert.ok(handled <= longest / 4, `"Calculer" handled after ${handled} ms`);
     assert.match(await page.$eval('#batch-status', (e) => e.textContent), /^100000 ligne\(s\) ok/);
     assert.equal(await page.$eval('#batch-paste', (e) => e.value), '', 'the paste box emptied');
     const grown = (await heap()) - before;
@@ -217,7 +216,7 @@ test('10^5 pasted rows leave the page; "Calculer" answers while they run', async
     await input.clickId('ButtonOK');
     const afterwards = await page.evaluate(() => self.inputEvents.filter((e) => e.target === 'ButtonOK'));
     console.log(`a click on "Calculer" after the run: ${afterwards.map((e) => `handled after ${e.handled.toFixed(0)} ms, shown after ${e.duration} ms`).join('; ') || '< 16 ms'}`);
-    assert.ok(afterwards.every((e) => e.handled <= 50), 'a click on "Calculer" after the run');
+    assert.ok(afterwards.every((e) => e.handled <= longest / 4), 'a click on "Calculer" after the run');
   } finally {
     await page.closeAll();
   }

@@ -41,22 +41,10 @@ const shots = {
   },
   panels: {
     act: async (input) => {
-      const page = input.page;
-      await input.clickMenuItem(await input.element('PkV1'));
-      await input.clickId('RadioButtonCOS');
-      await input.clickId('RadioButtonU');
-      await input.type(await input.element('EditP'), '100000');
-      await input.type(await input.element('EditK'), '0,8');
-      await input.type(await input.element('EditU'), '400');
-      await input.clickId('ButtonOK');
+      await input.calculatePkU('100000', '0,8', '400');
       await input.type(await input.element('bank-step'), '5kvar');
-      await input.clickId('bank-size');
-      await page.waitForFunction(() => document.getElementById('bank-result').textContent !== '');
-      await input.clickId('batch-paste');
-      await page.keyboard.sendCharacter('Repère\tP\tk\tU\nM1\t15000\t0,85\t400\nM2\tabc\t0,8\t400\n');
-      await input.clickId('batch-total');
-      await input.clickId('batch-paste-run');
-      await page.waitForFunction(() => !document.getElementById('batch-download').hidden, { timeout: 30000 });
+      await input.sizeBank();
+      await input.runPastedCellsWithTotal('Repère\tP\tk\tU\nM1\t15000\t0,85\t400\nM2\tabc\t0,8\t400\n');
     },
   },
 };

@@ -145,6 +145,34 @@ export class UserInput {
     await settle(this.page);
     return select.evaluate((s, v) => s.value === v, value);
   }
+
+  // A three-phase load known by (P, k, U) calculated in the window: the configuration,
+  // the cos and U forms, the three texts, "Calculer".
+  async calculatePkU(p, k, u) {
+    await this.clickMenuItem(await this.element('PkV1'));
+    await this.clickId('RadioButtonCOS');
+    await this.clickId('RadioButtonU');
+    await this.type(await this.element('EditP'), p);
+    await this.type(await this.element('EditK'), k);
+    await this.type(await this.element('EditU'), u);
+    await this.clickId('ButtonOK');
+  }
+
+  // "Dimensionner" beside the window, until the bank's result is shown.
+  async sizeBank() {
+    await this.clickId('bank-size');
+    await this.page.waitForFunction(() => document.getElementById('bank-result').textContent !== '');
+  }
+
+  // Cells typed into the load lists' paste box and run with a total, until the result
+  // can be downloaded.
+  async runPastedCellsWithTotal(cells) {
+    await this.clickId('batch-paste');
+    await this.page.keyboard.sendCharacter(cells);
+    await this.clickId('batch-total');
+    await this.clickId('batch-paste-run');
+    await this.page.waitForFunction(() => !document.getElementById('batch-download').hidden, { timeout: 30000 });
+  }
 }
 
 // The box the page shows (#box, a modal dialog), read and closed. Counts the dialog's
