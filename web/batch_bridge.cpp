@@ -6,15 +6,21 @@
 // back as the output's bytes (the file) and as data for the table. Loaded on demand,
 // apart from the window's module.
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "calculator/failure.h"
+#include "headless/correction.h"
 #include "headless/json_writer.h"
+#include "loadlist/bank_report.h"
 #include "loadlist/list_run.h"
 #include "loadlist/option_values.h"
+#include "loadlist/output_columns.h"
 #include "loadlist/system_error.h"
 #include "loadlist/table_capture.h"
 
@@ -141,6 +147,78 @@ std::string resultJson(Session& s) {
 
 }  // namespace
 
+namespace {
+
+// The bank of a load (the window's last calculation), from the page's texts of the options
+// (empty: not given), read and refused as ampelora-calc reads its options:
+// {"status": "ok", "lines": the report's lines from "Compensation vers k = …" on,
+//  "bank": the bank's values by their JSON keys (SI units),
+//  "corrected": {"Q": the reactive power once corrected, "S": the apparent power's text
+//  with its unit}, present when the load has one}
+// or {"status": "usage" (an option's text refused), "error" (a capacitance beyond the
+// doubles) or "none" (no calculation to size a bank for), "message": what to show}.
+std::string bankJson(const std::optional<Load>& load, char separator, std::string_view targetText,
+                     std::string_view frequencyText, std::string_view stepText,
+                     std::string_view ratedText) {
+  using namespace loadlist;
+  JsonWriter json;
+  const auto failure = [&json](const char* status, const std::string& message) {
+    return json.beginObject()
+        .member("status", status)
+        .member("message", message)
+        .endObject()
+        .take();
+  };
+  if (!load) return failure("none", "");
+
+  // In the order the command line's options are read: the first refused is told.
+  targetText = trimmedOption(targetText);
+  if (targetText.empty()) return failure("usage", "Indiquer le facteur de puissance visé.");
+  OptionValue k = targetFactor(targetText);
+  if (!k.value) return failure("usage", k.error);
+  CorrectionTarget target{*k.value, 50};
+  Purchase purchase;
+  if (const std::string_view text = trimmedOption(frequencyText); !text.empty()) {
+    OptionValue f = frequency("--f", text);
+    if (!f.value) return failure("usage", f.error);
+    target.frequency = *f.value;
+  }
+  if (const std::string_view text = trimmedOption(stepText); !text.empty()) {
+    OptionValue q = step(text);
+    if (!q.value) return failure("usage", q.error);
+    purchase.step = q.value;
+  }
+  if (const std::string_view text = trimmedOption(ratedText); !text.empty()) {
+    OptionValue u = ratedVoltage(text);
+    if (!u.value) return failure("usage", u.error);
+    purchase.ratedVoltage = u.value;
+  }
+
+  const Bank bank = correction(*load, target, purchase);
+  if (bank.overflow) return failure("error", faultText(FaultKind::Overflow));
+  const std::string report = bankReport(bank, target, purchase, separator);
+  json.beginObject().member("status", "ok").key("lines").beginArray();
+  for (std::size_t start = 0; start < report.size();) {
+    const std::size_t end = report.find('\n', start);
+    json.string(std::string_view(report).substr(start, end - start));
+    start = end + 1;
+  }
+  json.endArray().key("bank").beginObject();
+  for (int c = 0; c < kBankColumnCount; ++c)
+    if (const std::optional<double> v = bankValue(bank, static_cast<BankColumn>(c)))
+      json.member(kBankKeys[static_cast<std::size_t>(c)], *v);
+  json.endObject();
+  if (bank.Qafter && bank.Safter)
+    json.key("corrected")
+        .beginObject()
+        .member("Q", *bank.Qafter)
+        .member("S", apparentPowerAfter(bank, separator))
+        .endObject();
+  return json.endObject().take();
+}
+
+}  // namespace
+
 extern "C" {
 
 // Starts a load list read from the file `input` and written to the file `output` (the
@@ -217,6 +295,24 @@ const char* ampelora_list_end() {
   }
   reply = resultJson(*s);
   s.reset();
+  return reply.c_str();
+}
+
+// The capacitor bank of the load the window's last calculation gave: its P, Q, V and U
+// (NaN for a voltage not known, as for a calculation without P or Q) and regime, with
+// `separator` the window's decimal separator, and the options' texts as the page's
+// fields hold them (empty: not given). See bankJson().
+const char* ampelora_bank(double p, double q, double v, double u, int singlePhase, int separator,
+                          const char* target, const char* frequency, const char* step,
+                          const char* rated) {
+  using namespace ampelora;
+  static std::string reply;
+  const auto known = [](double x) { return std::isnan(x) ? std::nullopt : std::optional(x); };
+  std::optional<Load> load;
+  if (known(p) && known(q)) load = Load{p, q, known(v), known(u), singlePhase != 0};
+  const auto text = [](const char* t) { return std::string_view(t != nullptr ? t : ""); };
+  reply = bankJson(load, static_cast<char>(separator), text(target), text(frequency), text(step),
+                   text(rated));
   return reply.c_str();
 }
 

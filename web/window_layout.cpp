@@ -8,6 +8,7 @@
 
 #include "build_info.h"
 #include "headless/json_writer.h"
+#include "loadlist/quantities.h"
 #include "window/colours.h"
 #include "window/control_table.h"
 
@@ -87,6 +88,9 @@ std::string layoutJson() {
   json.endArray().key("fieldCaptions").beginObject();
   for (const table::FieldCaption& c : table::kFieldCaptions)
     json.member(objectName(c.field), c.caption);
+  // Each field's unit, as the captions show it ("W" for P; empty for k, sin and tan).
+  json.endObject().key("fieldUnits").beginObject();
+  for (const Field f : kAllFields) json.member(objectName(f), loadlist::unitOf(f));
   return json.endObject().endObject().take();
 }
 

@@ -129,13 +129,12 @@ test('the capacitor bank gives ampelora-calc\'s figures, and the corrected trian
       await input.type(await input.element('bank-target'), target);
       await input.type(await input.element('bank-frequency'), frequency);
       await input.type(await input.element('bank-step'), step);
-      await input.clickId('bank-size');
+      await input.sizeBank();
       assert.equal(await page.$eval('#bank-result', (e) => e.textContent), message);
     }
     assert.match(refusal(['--target-k', '1,5']), /^--target-k attend/);
-    // The window's module sized the bank: the load lists' module was never loaded.
-    assert.deepEqual(await page.evaluate(() => performance.getEntriesByType('resource')
-                                             .filter((e) => /ampelora-batch/.test(e.name)).map((e) => e.name)), []);
+    // The load lists' module sized the bank: the page loaded it for that.
+    assert.equal(await page.evaluate(() => typeof self.createAmpeloraBatch), 'function');
   } finally {
     await page.closeAll();
   }

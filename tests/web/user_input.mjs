@@ -158,7 +158,8 @@ export class UserInput {
     await this.clickId('ButtonOK');
   }
 
-  // "Dimensionner" beside the window, until the bank's result is shown.
+  // "Dimensionner" beside the window, until the bank's result is shown (it empties the
+  // result at once, and shows the new one once the load lists' module has sized it).
   async sizeBank() {
     await this.clickId('bank-size');
     await this.page.waitForFunction(() => document.getElementById('bank-result').textContent !== '');

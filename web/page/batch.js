@@ -84,6 +84,8 @@
                       .then(() => createBatchModule());
     return batchModule;
   }
+  // The bank beside the window sizes with the same module.
+  self.loadAmpeloraBatch = loadAmpeloraBatch;
 
   // A task's share of the page's thread, in ms: the rest of the frame is left to the
   // user's input and the page's drawing.

@@ -115,9 +115,6 @@
       calculate: module.cwrap('ampelora_window_calculate', null, []),
       setSeparator: module.cwrap('ampelora_window_set_separator', null, ['number']),
     };
-    // The capacitor bank of the window's last calculation, for the panel beside it.
-    self.ampeloraWindowBank =
-        module.cwrap('ampelora_window_bank', 'string', ['string', 'string', 'string', 'string']);
     for (const [name, element] of elements.fields) {
       element.addEventListener('input', () => api.type(name, element.value));
     }

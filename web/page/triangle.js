@@ -21,14 +21,9 @@
   let drawnTexts = null;     // the field texts of the triangle drawn
   let geometry = null;       // where it was drawn, for the corrected triangle
 
-  // The units, from the captions that name the fields in the window ("P (W)").
+  // The units, as the window's table gives them.
   const layout = self.ampeloraWindowTable;
-  for (const q of quantities) {
-    const caption = layout.fieldCaptions['Edit' + q];
-    const row = layout.controls.find((r) => r.name === caption);
-    const unit = row && /\(([^)]*)\)\s*$/.exec(row.caption);
-    units[q] = unit ? unit[1] : '';
-  }
+  for (const q of quantities) units[q] = layout.fieldUnits['Edit' + q];
 
   document.addEventListener('ampelora-state', (event) => {
     const {state, calculated} = event.detail;
