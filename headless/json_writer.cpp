@@ -95,8 +95,6 @@ JsonWriter& JsonWriter::numberText(std::string_view text) {
   return *this;
 }
 
-std::string jsonString(std::string_view text) { return JsonWriter().string(text).take(); }
-
 std::string jsonNumber(double value) { return JsonWriter().number(value).take(); }
 
 }  // namespace ampelora

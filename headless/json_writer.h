@@ -93,8 +93,7 @@ class JsonWriter {
   std::string out_;
 };
 
-// A value alone, as the writer writes it: `"text"` with its escapes, or a number.
-std::string jsonString(std::string_view text);
+// A number alone, as the writer writes it.
 std::string jsonNumber(double value);
 
 }  // namespace ampelora
